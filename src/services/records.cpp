@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/records.h"
+
+using namespace jsonr;
+
+Profile Profile::fromJson(const Json& j)
+{
+    Profile p{requiredStr(j, "id"), requiredStr(j, "name")};
+    p.manifest = str(j, "manifest");
+    p.langs = optStrList(j, "langs").value_or(defaultLangs());
+    p.color = int(integer(j, "color"));
+    p.torbox = str(j, "torbox");
+    p.tmdb = str(j, "tmdb");
+    p.subServer = str(j, "subServer");
+    p.groq = str(j, "groq");
+    if (const Json* list = field(j, "indexers")) {
+        if (!list->is_array()) bad("indexers");
+        p.indexers.clear();
+        for (const Json& e : *list)
+            p.indexers.append({str(e, "name"), str(e, "url"), str(e, "key")});
+    }
+    const auto isTrue = [&](const char* key) {
+        const Json* v = field(j, key);
+        return v && v->is_boolean() && v->get<bool>();
+    };
+    p.pickSource = isTrue("pickSource");
+    const Json* autoplay = field(j, "autoplayNext");
+    p.autoplayNext = !autoplay || !autoplay->is_boolean() || autoplay->get<bool>();
+    p.episodeInfoInTarget = isTrue("episodeInfoInTarget");
+    p.avatar = str(j, "avatar");
+    p.accountEmail = str(j, "accountEmail");
+    p.accountName = str(j, "accountName");
+    p.session = str(j, "session");
+    return p;
+}
+
+Json Profile::toJson() const
+{
+    Json indexerList = Json::array();
+    for (const Indexer& i : indexers)
+        indexerList.push_back({{"name", sstr(i.name)}, {"url", sstr(i.url)}, {"key", sstr(i.key)}});
+    return {{"id", sstr(id)},
+            {"name", sstr(name)},
+            {"manifest", sstr(manifest)},
+            {"langs", strList(langs)},
+            {"color", color},
+            {"torbox", sstr(torbox)},
+            {"tmdb", sstr(tmdb)},
+            {"subServer", sstr(subServer)},
+            {"groq", sstr(groq)},
+            {"indexers", indexerList},
+            {"pickSource", pickSource},
+            {"autoplayNext", autoplayNext},
+            {"episodeInfoInTarget", episodeInfoInTarget},
+            {"avatar", sstr(avatar)},
+            {"accountEmail", sstr(accountEmail)},
+            {"accountName", sstr(accountName)},
+            {"session", sstr(session)}};
+}
+
+WordSet::WordSet(const QStringList& words)
+{
+    for (const QString& w : words) insert(w);
+}
+
+void WordSet::insert(const QString& w)
+{
+    if (!_index.contains(w)) {
+        _index.insert(w);
+        _order.append(w);
+    }
+}
+
+void WordSet::remove(const QString& w)
+{
+    if (_index.remove(w)) _order.removeOne(w);
+}
+
+SavedWord SavedWord::fromJson(const Json& j)
+{
+    return {requiredStr(j, "w"), str(j, "m"), str(j, "c"), str(j, "s"), integer(j, "t")};
+}
+
+Json SavedWord::toJson() const
+{
+    return {{"w", sstr(w)}, {"m", sstr(m)}, {"c", sstr(c)}, {"s", sstr(s)}, {"t", t}};
+}
+
+Progress Progress::fromJson(const Json& j)
+{
+    Progress p;
+    p.level = str(j, "level", QStringLiteral("A1"));
+    p.known = WordSet(optStrList(j, "known").value_or(QStringList{}));
+    p.unknown = WordSet(optStrList(j, "unknown").value_or(QStringList{}));
+    if (const Json* list = field(j, "saved")) {
+        if (!list->is_array()) bad("saved");
+        for (const Json& e : *list) p.saved.append(SavedWord::fromJson(e));
+    }
+    p.minutes = integer(j, "min");
+    p.base = optInt(j, "base");
+    p.checks = integer(j, "checks");
+    return p;
+}
+
+Json Progress::toJson() const
+{
+    Json savedList = Json::array();
+    for (const SavedWord& w : saved) savedList.push_back(w.toJson());
+    return {{"level", sstr(level)},
+            {"known", strList(known.list())},
+            {"unknown", strList(unknown.list())},
+            {"saved", savedList},
+            {"min", minutes},
+            {"base", base ? Json(*base) : Json()},
+            {"checks", checks}};
+}
+
+WatchEntry WatchEntry::fromJson(const Json& j)
+{
+    WatchEntry e;
+    e.k = requiredStr(j, "k");
+    e.kind = str(j, "kind", QStringLiteral("video"));
+    e.t = str(j, "t");
+    e.s = str(j, "s");
+    e.i = optStr(j, "i");
+    e.st = optStr(j, "st");
+    e.ty = str(j, "ty");
+    e.v = str(j, "v");
+    e.n = optStr(j, "n");
+    e.nl = optStr(j, "nl");
+    e.tr = optStr(j, "tr");
+    e.p = integer(j, "p");
+    e.d = integer(j, "d");
+    e.ts = integer(j, "ts");
+    return e;
+}
+
+Json WatchEntry::toJson() const
+{
+    return {{"k", sstr(k)},   {"kind", sstr(kind)}, {"t", sstr(t)},    {"s", sstr(s)},
+            {"i", nullable(i)}, {"st", nullable(st)}, {"ty", sstr(ty)}, {"v", sstr(v)},
+            {"n", nullable(n)}, {"nl", nullable(nl)}, {"tr", nullable(tr)}, {"p", p},
+            {"d", d},         {"ts", ts}};
+}

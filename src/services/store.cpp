@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/store.h"
+
+#include "platform/prefs.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QThreadPool>
+
+AppState& app()
+{
+    static auto* instance = new AppState;
+    return *instance;
+}
+
+const Profile& AppState::profile() const
+{
+    for (const Profile& p : profiles)
+        if (p.id == profileId) return p;
+    return profiles.first();
+}
+
+Progress& AppState::progressFor(const QString& langId)
+{
+    return allProgress[profileId + QLatin1Char('|') + langId];
+}
+
+QDir AppState::scoreDir() const
+{
+    return QDir(_dir.filePath(QStringLiteral("scores%1").arg(scoreCacheVersion)));
+}
+
+void AppState::logLine(const QString& message) const
+{
+    if (!_hasDir) return;
+    QFile log(_dir.filePath(QStringLiteral("player.log")));
+    if (log.size() > 200000) log.resize(0);
+    if (!log.open(QIODevice::Append | QIODevice::Text)) return;
+    const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODate).left(19);
+    log.write((stamp + QLatin1Char(' ') + message + QLatin1Char('\n')).toUtf8());
+}
+
+void AppState::removeOldScoreDirs() const
+{
+    QStringList old{QStringLiteral("scores")};
+    for (int v = 2; v < scoreCacheVersion; ++v) old << QStringLiteral("scores%1").arg(v);
+    for (const QString& name : old) {
+        const QString path = _dir.filePath(name);
+        if (!QFileInfo(path).isDir()) continue;
+        // Not waited for; a failure is retried at the next start.
+        QThreadPool::globalInstance()->start([path] { QDir(path).removeRecursively(); });
+    }
+}
+
+void AppState::recover(const QString& key, const QString& raw, const QString& what)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+    const QString name = QStringLiteral("recovered/%1-%2.json").arg(key, stamp);
+    _dir.mkpath(QStringLiteral("recovered"));
+    QFile copy(_dir.filePath(name));
+    const bool kept = copy.open(QIODevice::WriteOnly) && copy.write(raw.toUtf8()) == raw.toUtf8().size();
+    logLine(QStringLiteral("start-up: preferences key \"%1\": %2; %3")
+                .arg(key, what, kept ? QStringLiteral("copy kept in ") + name
+                                     : QStringLiteral("could not keep a copy")));
+    startupNotes << QStringLiteral("Some saved data (%1) could not be read: %2.%3")
+                        .arg(key, what,
+                             kept ? QStringLiteral(" A copy is in ") + _dir.filePath(name) + '.'
+                                  : QString());
+}
+
+template <typename ReadAll>
+void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
+{
+    if (!_prefs->contains(QLatin1String(key))) return;
+    const QString raw = _prefs->value(QLatin1String(key)).toString();
+    const Json value = Json::parse(raw.toStdString(), nullptr, false);
+    if (value.is_discarded() || (wantList ? !value.is_array() : !value.is_object())) {
+        recover(QLatin1String(key), raw, QStringLiteral("the value is not readable"));
+        return;
+    }
+    int dropped = 0;
+    const auto each = [&](auto&& readOne) {
+        try {
+            readOne();
+        } catch (const Failure&) {
+            ++dropped;
+        } catch (const nlohmann::json::exception&) {
+            ++dropped;
+        }
+    };
+    readAll(value, each);
+    if (dropped > 0)
+        recover(QLatin1String(key), raw,
+                QStringLiteral("%1 record(s) were left out").arg(dropped));
+}
+
+QCoro::Task<void> AppState::init()
+{
+    _prefs = prefs::open();
+    _dir = QDir(prefs::supportDir());
+    _hasDir = true;
+
+    _dir.mkpath(scoreDir().dirName());
+    removeOldScoreDirs();
+
+    loadKey("profiles", true, [this](const Json& list, auto each) {
+        QList<Profile> read;
+        for (const Json& e : list) each([&] { read.append(Profile::fromJson(e)); });
+        profiles = read;
+    });
+    if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
+
+    profileId = _prefs->value(QStringLiteral("profileId"), profiles.first().id).toString();
+    if (std::none_of(profiles.cbegin(), profiles.cend(),
+                     [this](const Profile& p) { return p.id == profileId; }))
+        profileId = profiles.first().id;
+
+    langCode = _prefs->contains(QStringLiteral("lang"))
+                   ? _prefs->value(QStringLiteral("lang")).toString()
+                   : profile().langs.value(0, QStringLiteral("de"));
+
+    loadKey("progress", false, [this](const Json& map, auto each) {
+        for (const auto& [key, value] : map.items())
+            each([&] { allProgress.insert(jsonr::qstr(key), Progress::fromJson(value)); });
+    });
+    loadKey("history", false, [this](const Json& map, auto each) {
+        for (const auto& [key, list] : map.items()) {
+            if (!list.is_array()) {
+                each([] { throw FormatError(QStringLiteral("not a list")); });
+                continue;
+            }
+            QList<WatchEntry> entries;
+            for (const Json& e : list) each([&] { entries.append(WatchEntry::fromJson(e)); });
+            history.insert(jsonr::qstr(key), entries);
+        }
+    });
+    loadKey("metas", false, [this](const Json& map, auto each) {
+        for (const auto& [key, value] : map.items())
+            each([&] {
+                if (!value.is_object()) throw FormatError(QStringLiteral("not an object"));
+                metas.insert(jsonr::qstr(key), Meta::fromJson(value, QStringLiteral("series")));
+            });
+    });
+
+    notifyListeners();
+    co_return;
+}

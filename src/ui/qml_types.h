@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// QML names for the library's types; the library itself stays free of QML.
+
+#include "services/store.h"
+
+#include <QQmlEngine>
+
+struct AppStateForeign {
+    Q_GADGET
+    QML_FOREIGN(AppState)
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+
+public:
+    static AppState* create(QQmlEngine*, QJSEngine*)
+    {
+        QQmlEngine::setObjectOwnership(&app(), QQmlEngine::CppOwnership);
+        return &app();
+    }
+};
+
+struct LangForeign {
+    Q_GADGET
+    QML_FOREIGN(Lang)
+    QML_ANONYMOUS
+};
+
+struct ProfileForeign {
+    Q_GADGET
+    QML_FOREIGN(Profile)
+    QML_ANONYMOUS
+};

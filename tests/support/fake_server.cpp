@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/fake_server.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+FakeServer::FakeServer()
+{
+    _clock.start();
+    connect(&_server, &QTcpServer::newConnection, this, &FakeServer::onConnection);
+    if (!_server.listen(QHostAddress::LocalHost, 0)) qFatal("fake server: cannot listen");
+}
+
+QString FakeServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort());
+}
+
+void FakeServer::route(const QString& pattern, Handler handler)
+{
+    _routes.prepend({pattern, std::move(handler)});
+}
+
+void FakeServer::route(const QString& pattern, Response response)
+{
+    route(pattern, [response](const Request&) { return response; });
+}
+
+int FakeServer::count(const QString& path) const
+{
+    return int(std::count_if(requests.cbegin(), requests.cend(),
+                             [&](const Request& r) { return r.path() == path; }));
+}
+
+FakeServer::Response FakeServer::text(QByteArray body, int status)
+{
+    return {status, std::move(body), {{"Content-Type", "text/plain; charset=utf-8"}}};
+}
+
+FakeServer::Response FakeServer::json(const nlohmann::ordered_json& value, int status)
+{
+    return {status, QByteArray::fromStdString(value.dump()), {{"Content-Type", "application/json"}}};
+}
+
+FakeServer::Response FakeServer::redirect(const QString& location, int status)
+{
+    return {status, {}, {{"Location", location.toUtf8()}}};
+}
+
+void FakeServer::onConnection()
+{
+    while (QTcpSocket* socket = _server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            _buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void FakeServer::onReadable(QTcpSocket* socket)
+{
+    QByteArray& buf = _buffers[socket];
+    buf += socket->readAll();
+    const qsizetype headEnd = buf.indexOf("\r\n\r\n");
+    if (headEnd < 0) return;
+    const QList<QByteArray> lines = buf.left(headEnd).split('\n');
+    Request req;
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    req.method = first.value(0);
+    req.url = QUrl::fromEncoded(first.value(1));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            req.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                               lines[i].mid(colon + 1).trimmed());
+    }
+    const qsizetype length = req.headers.value("content-length").toLongLong();
+    if (buf.size() < headEnd + 4 + length) return;
+    req.body = buf.mid(headEnd + 4, length);
+    buf.remove(0, headEnd + 4 + length);
+    req.atMs = _clock.elapsed();
+    requests.append(req);
+    answer(socket, req);
+}
+
+void FakeServer::answer(QTcpSocket* socket, const Request& request)
+{
+    Response resp = text("not found", 404);
+    for (const auto& [pattern, handler] : _routes) {
+        const bool match = pattern.endsWith('*') ? request.path().startsWith(pattern.chopped(1))
+                                                 : request.path() == pattern;
+        if (match) {
+            resp = handler(request);
+            break;
+        }
+    }
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(resp.delayMs, this, [guard, resp] {
+        if (!guard) return;
+        if (resp.fault == Fault::Close) {
+            guard->abort();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " Fake\r\n";
+        for (const auto& [name, value] : resp.headers) out += name + ": " + value + "\r\n";
+        out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        out += resp.fault == Fault::Truncate ? resp.body.left(resp.body.size() / 2) : resp.body;
+        guard->write(out);
+        guard->disconnectFromHost();
+    });
+}

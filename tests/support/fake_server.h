@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A real HTTP/1.1 server on 127.0.0.1 with a random port, standing in for an outside service.
+// It answers from a route table, records every request, and injects faults on demand.
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+class QTcpSocket;
+
+class FakeServer : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method;
+        QUrl url;                               // path and query as sent
+        QHash<QByteArray, QByteArray> headers;  // names in lower case
+        QByteArray body;
+        qint64 atMs = 0;                        // arrival, ms since the server started
+        QString path() const { return url.path(); }
+        QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    };
+    enum class Fault {
+        None,
+        Close,    // close the connection without answering
+        Truncate, // announce the whole body, send half of it, close
+    };
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        int delayMs = 0;
+        Fault fault = Fault::None;
+    };
+    using Handler = std::function<Response(const Request&)>;
+
+    FakeServer();
+    // http://127.0.0.1:<port>, without a trailing slash.
+    QString base() const;
+    QString url(const QString& path) const { return base() + path; }
+
+    // Routes match the path exactly, or by prefix when the pattern ends in '*'. The newest
+    // route that matches wins, so a test can override a default.
+    void route(const QString& pattern, Handler handler);
+    void route(const QString& pattern, Response response);
+
+    QList<Request> requests;
+    int count(const QString& path) const;
+
+    static Response text(QByteArray body, int status = 200);
+    static Response json(const nlohmann::ordered_json& value, int status = 200);
+    static Response redirect(const QString& location, int status = 302);
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Request& request);
+
+    QTcpServer _server;
+    QElapsedTimer _clock;
+    QList<std::pair<QString, Handler>> _routes;
+    QHash<QTcpSocket*, QByteArray> _buffers;
+};
