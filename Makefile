@@ -8,7 +8,7 @@ DATA_DIR ?= $(wildcard $(abspath ../shared))
 export MIRSA_DATA_DIR := $(DATA_DIR)
 WERROR := $(if $(CI),-DMIRSA_WERROR=ON,)
 
-.PHONY: run test build deps bench test-asan fmt clean
+.PHONY: run test build deps bench fuzz test-asan fmt clean
 
 deps:
 	@scripts/install-deps
@@ -35,8 +35,21 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bin/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
+# Each fuzzer runs FUZZ_SECONDS; its corpus grows in build-fuzz/corpus/<name>, seeded from
+# fuzz/seeds/<name>. A crash stops the run and leaves crash-* (the input) in build-fuzz.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRSA_FUZZ=ON -DMIRSA_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@set -e; for f in build-fuzz/bin/fuzz_*; do \
+	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; \
+	  seeds=$$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n ); \
+	  echo "fuzz: $$n for $(FUZZ_SECONDS) s"; \
+	  (cd build-fuzz && bin/$$n -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 corpus/$$n $${seeds:+../$$seeds}); \
+	done
+
 fmt:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench
+	rm -rf $(BUILD) build-asan build-bench build-fuzz

@@ -2,6 +2,12 @@
 // The entry routine: prepare the toolkit, load the state, then show the window.
 
 #include "cli/cli.h"
+#include "cli/play.h"
+#include "platform/mpv_item.h"
+#include "platform/mpv_player.h"
+#include "platform/quit_signals.h"
+#include "services/account.h"
+#include "services/bg_audio.h"
 #include "services/store.h"
 
 #include <QCoroTask>
@@ -19,6 +25,10 @@ void nameApplication()
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
     co_await app().init();
+    co_await initBgAudio();
+    // Creating the account service registers its sync; it does nothing when signed out.
+    Account::instance();
+    app().syncInBackground();
     engine.load(QUrl(QStringLiteral("qrc:/Mirsa/Main.qml")));
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
@@ -31,6 +41,14 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (!args.isEmpty()) {
+        cli::setPlayCommand(&cli::play);
+        if (cli::needsGui(args)) {
+            QGuiApplication gui(argc, argv);
+            nameApplication();
+            initMediaPlayer();
+            initVideoOutput();
+            return *cli::run(args);
+        }
         QCoreApplication core(argc, argv);
         nameApplication();
         return *cli::run(args);
@@ -39,6 +57,12 @@ int main(int argc, char** argv)
     QGuiApplication gui(argc, argv);
     nameApplication();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("mirsa"));
+    // The player library, and Qt Quick on OpenGL for its picture, before any window.
+    initMediaPlayer();
+    initVideoOutput();
+    quitOnTerminationSignals();
+    // Debounced saves still pending when the window closes or the session ends are written.
+    QObject::connect(&gui, &QCoreApplication::aboutToQuit, [] { app().flush(); });
     QQmlApplicationEngine engine;
     auto started = start(engine);
     return QGuiApplication::exec();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 
+#include "cli/level.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -12,12 +14,32 @@ struct Command {
     const char* usage;
     const char* summary;
     int (*run)(const QStringList& args);
+    bool gui = false; // needs a window: main creates a QGuiApplication first
 };
 
-// The subcommands; each runs headless and needs no display.
+int (*playCommand)(const QStringList&) = nullptr;
+
+int runPlay(const QStringList& args)
+{
+    if (!playCommand) {
+        QTextStream(stderr) << "mirsa: play is not available in this build\n";
+        return 1;
+    }
+    return playCommand(args);
+}
+
+// The subcommands; each runs headless and needs no display unless marked gui.
 const QList<Command>& commands()
 {
-    static const QList<Command> list{};
+    static const QList<Command> list{
+        {"cues", "cues FILE", "prints the timed lines of a subtitle file (SRT, WebVTT, JSON) as JSON",
+         cues},
+        {"level", "level --lang ID [--freq LISTFILE] FILE...",
+         "levels subtitle files for a language (en for English), one JSON line per file", level},
+        {"play", "play FILE-or-URL [--start SECONDS]",
+         "plays media in a plain window and prints its subtitle lines (a check of the player)",
+         runPlay, true},
+    };
     return list;
 }
 
@@ -32,6 +54,15 @@ void printHelp()
 }
 
 } // namespace
+
+bool needsGui(const QStringList& args)
+{
+    for (const Command& c : commands())
+        if (!args.isEmpty() && args.first() == QLatin1String(c.name)) return c.gui;
+    return false;
+}
+
+void setPlayCommand(int (*run)(const QStringList& args)) { playCommand = run; }
 
 std::optional<int> run(const QStringList& args)
 {

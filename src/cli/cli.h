@@ -11,4 +11,11 @@ namespace cli {
 // status, or none when there is no request and the window should open.
 std::optional<int> run(const QStringList& args);
 
+// Whether the request needs a window, so that main creates a QGuiApplication for it.
+bool needsGui(const QStringList& args);
+
+// The play command lives with the video view, which this library does not link; main hands
+// it in before run().
+void setPlayCommand(int (*run)(const QStringList& args));
+
 } // namespace cli

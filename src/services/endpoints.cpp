@@ -21,7 +21,7 @@ struct Row {
 };
 
 constexpr std::array rows{
-    Row{Endpoint::Server, "SERVER", "https://mirsa.app"},
+    Row{Endpoint::Account, "ACCOUNT", "https://mirsa.app"},
     Row{Endpoint::Cinemeta, "CINEMETA", "https://v3-cinemeta.strem.io"},
     Row{Endpoint::OpenSubtitles, "OPENSUBTITLES", "https://opensubtitles-v3.strem.io"},
     Row{Endpoint::Tmdb, "TMDB", "https://api.themoviedb.org"},
@@ -41,6 +41,18 @@ constexpr std::array rows{
     Row{Endpoint::Freq2016, "FREQ2016",
         "https://raw.githubusercontent.com/hermitdave/FrequencyWords/master/content/2016"},
 };
+
+// Codes of the language table that the 2018 lists lack.
+constexpr std::array freqOnly2016{"hi"};
+constexpr std::array freqNone{"ur"};
+
+template <size_t N>
+bool listed(const std::array<const char*, N>& codes, const QString& code)
+{
+    for (const char* c : codes)
+        if (code == QLatin1String(c)) return true;
+    return false;
+}
 
 const Row& rowOf(Endpoint e)
 {
@@ -93,6 +105,13 @@ QString base(Endpoint e)
     const QString file = fileOverrides().value(QString::fromLatin1(r.name));
     if (!file.isEmpty()) return trimmed(file);
     return QString::fromLatin1(r.fallback);
+}
+
+std::optional<QString> freqListUrl(const QString& code)
+{
+    if (listed(freqNone, code)) return std::nullopt;
+    const Endpoint e = listed(freqOnly2016, code) ? Endpoint::Freq2016 : Endpoint::Freq;
+    return QStringLiteral("%1/%2/%2_50k.txt").arg(base(e), code);
 }
 
 } // namespace endpoints

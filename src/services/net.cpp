@@ -12,14 +12,15 @@
 #include <memory>
 
 namespace net {
-namespace {
 
 QNetworkAccessManager& client()
 {
-    // One client for the whole process, never closed.
+    // Created on first use and never closed.
     static auto* nam = new QNetworkAccessManager;
     return *nam;
 }
+
+namespace {
 
 struct Memo {
     QDateTime fetched;

@@ -37,9 +37,14 @@ public:
     using Failure::Failure;
 };
 
+class QNetworkAccessManager;
+
 namespace net {
 
 using namespace std::chrono_literals;
+
+// The one HTTP client of the process, also used by clients of our own server.
+QNetworkAccessManager& client();
 
 inline constexpr auto userAgent = "mirsa/0.1 (personal language app)";
 

@@ -76,6 +76,24 @@ void WordSet::remove(const QString& w)
     if (_index.remove(w)) _order.removeOne(w);
 }
 
+std::optional<int> levelRank(const QString& level)
+{
+    for (const auto& [name, rank] : levelRanks())
+        if (name == level) return rank;
+    return std::nullopt;
+}
+
+bool Progress::isSaved(const QString& word) const
+{
+    return std::any_of(saved.cbegin(), saved.cend(), [&](const SavedWord& s) { return s.w == word; });
+}
+
+bool Progress::knows(const QString& word, qint64 rank) const
+{
+    if (known.contains(word)) return true;
+    return !unknown.contains(word) && !isSaved(word) && rank <= baseRank();
+}
+
 SavedWord SavedWord::fromJson(const Json& j)
 {
     return {requiredStr(j, "w"), str(j, "m"), str(j, "c"), str(j, "s"), integer(j, "t")};

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 struct Profile {
@@ -72,6 +73,18 @@ struct SavedWord {
     Json toJson() const;
 };
 
+// The default base rank of each level, in order A1 to C2.
+inline const QList<std::pair<QString, int>>& levelRanks()
+{
+    static const QList<std::pair<QString, int>> ranks{{"A1", 500},  {"A2", 1000}, {"B1", 2000},
+                                                      {"B2", 4000}, {"C1", 8000}, {"C2", 16000}};
+    return ranks;
+}
+std::optional<int> levelRank(const QString& level);
+
+// A rank meaning "not in the frequency list".
+inline constexpr int notFoundRank = 60000;
+
 struct Progress {
     QString level = QStringLiteral("A1");
     WordSet known;
@@ -80,6 +93,12 @@ struct Progress {
     qint64 minutes = 0;
     std::optional<qint64> base;
     qint64 checks = 0;
+
+    // Every word of this rank or more frequent counts as known, unless said otherwise.
+    qint64 baseRank() const { return base ? *base : levelRank(level).value_or(500); }
+    bool isSaved(const QString& word) const;
+    // A saved word never counts as known through its rank.
+    bool knows(const QString& word, qint64 rank) const;
 
     static Progress fromJson(const Json& j);
     Json toJson() const;
@@ -100,6 +119,13 @@ struct WatchEntry {
     qint64 p = 0;
     qint64 d = 0;
     qint64 ts = 0;
+
+    // How much was watched, 0 to 1; 0 while the duration is unknown.
+    double share() const { return d < 1 ? 0.0 : std::clamp(double(p) / double(d), 0.0, 1.0); }
+    // What is left, in ms.
+    qint64 left() const { return std::clamp(d - p, qint64(0), std::max(d, qint64(0))); }
+    // Watched to the end with nothing to go on with.
+    bool finished() const { return d > 0 && !n && (p > 0.93 * double(d) || d - p < 90000); }
 
     static WatchEntry fromJson(const Json& j);
     Json toJson() const;

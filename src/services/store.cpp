@@ -13,16 +13,42 @@ AppState& app()
     return *instance;
 }
 
+AppState::AppState()
+{
+    for (QTimer* t : {&_historyTimer, &_progressTimer, &_syncTimer}) t->setSingleShot(true);
+    connect(&_progressTimer, &QTimer::timeout, this, &AppState::writeProgress);
+    connect(&_historyTimer, &QTimer::timeout, this, &AppState::writeHistory);
+    connect(&_syncTimer, &QTimer::timeout, this, &AppState::syncInBackground);
+}
+
+void AppState::flush()
+{
+    if (_progressTimer.isActive()) {
+        _progressTimer.stop();
+        writeProgress();
+    }
+    if (_historyTimer.isActive()) {
+        _historyTimer.stop();
+        writeHistory();
+    }
+}
+
+void AppState::write(const QString& key, const QString& value)
+{
+    if (!_prefs) return;
+    _prefs->setValue(key, value);
+    _prefs->sync();
+    // Every save writes the whole value again, so the next change retries a failed one.
+    const bool failed = _prefs->status() != QSettings::NoError;
+    if (failed && !_writeFailing) logLine(QStringLiteral("could not save preferences (\"%1\")").arg(key));
+    _writeFailing = failed;
+}
+
 const Profile& AppState::profile() const
 {
     for (const Profile& p : profiles)
         if (p.id == profileId) return p;
     return profiles.first();
-}
-
-Progress& AppState::progressFor(const QString& langId)
-{
-    return allProgress[profileId + QLatin1Char('|') + langId];
 }
 
 QDir AppState::scoreDir() const
@@ -109,6 +135,9 @@ QCoro::Task<void> AppState::init()
         profiles = read;
     });
     if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
+    for (Profile& p : profiles)
+        if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
+    co_await loadSecrets();
 
     profileId = _prefs->value(QStringLiteral("profileId"), profiles.first().id).toString();
     if (std::none_of(profiles.cbegin(), profiles.cend(),
@@ -143,5 +172,4 @@ QCoro::Task<void> AppState::init()
     });
 
     notifyListeners();
-    co_return;
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 // AppState: everything that outlives a screen, loaded once at start-up. Every mutating
-// operation changes its fields, saves, asks for a sync where synced data changed, and emits
-// changed() last.
+// operation changes its fields, saves (at once or debounced), asks for a sync where synced
+// data changed, and emits changed() last.
 
 #include "data/languages.h"
 #include "services/meta.h"
@@ -15,8 +15,12 @@
 #include <QObject>
 #include <QSettings>
 #include <QStringList>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+
+struct Score;
 
 class AppState : public QObject {
     Q_OBJECT
@@ -24,13 +28,15 @@ class AppState : public QObject {
     Q_PROPERTY(Lang lang READ lang NOTIFY changed)
     Q_PROPERTY(QString langCode READ langCodeValue NOTIFY changed)
     Q_PROPERTY(QStringList startupNotes READ startupNotesValue NOTIFY changed)
+    Q_PROPERTY(bool secretsVolatile READ secretsVolatile NOTIFY changed)
 
 public:
     // The version of the score cache: raising it discards every stored score at next start.
     static constexpr int scoreCacheVersion = 3;
+    static constexpr std::chrono::milliseconds keyringWait{3000};
 
     // The app has exactly one, app(); tests make their own to start from a clean state.
-    AppState() = default;
+    AppState();
 
     QList<Profile> profiles;
     QString profileId;
@@ -40,24 +46,70 @@ public:
     QHash<QString, QList<WatchEntry>> history;
     // One line per stored value that could not be read at start-up, to tell the learner once.
     QStringList startupNotes;
+    // The account sync, registered by the account service.
+    std::function<QCoro::Task<void>()> onSync;
 
-    // Loads the state from the preferences store and the support directory.
+    // Loads the state from the preferences store, the keyring and the support directory.
     QCoro::Task<void> init();
+    // Writes what the debounce timers still hold; called when the app quits.
+    void flush();
 
     const Profile& profile() const;
     const Lang& lang() const { return langById(langCode); }
     Progress& progress() { return progressFor(langCode); }
-    Progress& progressFor(const QString& langId);
+    // Keys and links could not be put in a keyring: they last for this run only.
+    bool secretsVolatile() const;
 
     QDir supportDir() const { return _dir; }
     QDir scoreDir() const;
-
     // Appends one line to player.log; never fails, never waits.
     void logLine(const QString& message) const;
+    void notifyListeners() { Q_EMIT changed(); }
 
-    void notifyListeners() { emit changed(); }
+    // Profiles and languages.
+    QList<Lang> myLangs() const;
+    Profile addProfile(const QString& name, const QString& manifest, const QStringList& langs);
+    void selectProfile(const QString& id);
+    void removeProfile(const QString& id);
+    // Stores a changed copy of a profile (matched by id).
+    void updateProfile(const Profile& profile);
+    void setLang(const QString& id);
+    void toggleLang(const QString& id);
+    QCoro::Task<QString> addonBase();
+    QString _sharedServer() const;
 
-signals:
+    // Progress and saved words; an empty language id means the current language.
+    Progress& progressFor(const QString& langId);
+    void markKnown(const QString& word, const QString& langId = {});
+    void saveWord(const SavedWord& word, const QString& langId);
+    void unsave(const QString& word, const QString& langId = {});
+    void setLevel(const QString& level);
+    void addMinutes(qint64 n);
+    void saveProgress();
+    // The share of the title's word occurrences that the learner knows, 0 to 1.
+    double knownShare(const Score& score, const QString& langId = {});
+    // Up to 12 words to learn first, most frequent first, in the current language.
+    QStringList newWords(const Score& score);
+    // Tunes the base rank from how much of a title the learner says they followed (0 to 1).
+    void recordCheck(const Score& score, const QString& langId, double followed);
+
+    // Watch history of the active profile.
+    void recordWatch(const QString& langId, const WatchEntry& entry);
+    std::optional<WatchEntry> watchEntry(const QString& key, const QString& langId = {}) const;
+    QList<WatchEntry> continueList(const QString& kind) const;
+    void removeWatch(const QString& key);
+    QString _histKey() const { return profileId + QLatin1Char('|') + langCode; }
+
+    // Asks for an account sync 20 s after the last change, when signed in.
+    void syncSoon();
+    // Runs the account sync without waiting; a failure is logged.
+    void syncInBackground();
+    // The synced document of the active profile: a few settings, progress and history.
+    Json exportSync() const;
+    // Merges a synced document into the active profile; `first` also adopts its settings.
+    void importSync(const Json& document, bool first);
+
+Q_SIGNALS:
     void changed();
 
 private:
@@ -65,15 +117,27 @@ private:
     QStringList startupNotesValue() const { return startupNotes; }
 
     void removeOldScoreDirs() const;
-    // Reads one preferences key record by record; a value or record that cannot be read is
-    // kept aside in recovered/ and reported, the rest is loaded.
     template <typename ReadAll>
     void loadKey(const char* key, bool wantList, ReadAll&& readAll);
     void recover(const QString& key, const QString& raw, const QString& what);
+    QCoro::Task<void> loadSecrets();
+    bool avatarAllowed(const QString& path) const;
+
+    void _saveProfiles();
+    void writeProgress();
+    void writeHistory();
+    void write(const QString& key, const QString& value);
 
     std::unique_ptr<QSettings> _prefs;
     QDir _dir;
     bool _hasDir = false;
+    bool _writeFailing = false;
+    QHash<QString, QString> _bases;
+    // What the keyring holds, so a save only writes what changed.
+    QHash<QString, QString> _storedSecrets;
+    QTimer _historyTimer;
+    QTimer _progressTimer;
+    QTimer _syncTimer;
 };
 
 // The one AppState of the process.

@@ -3,11 +3,10 @@
 
 // Timed subtitle lines from SRT, WebVTT and JSON transcripts.
 
-#include <QList>
-#include <QString>
-
 #include <chrono>
 #include <optional>
+#include <QList>
+#include <QString>
 
 struct Cue {
     std::chrono::microseconds start{0};

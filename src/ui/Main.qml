@@ -39,7 +39,7 @@ Window {
             Text {
                 required property string modelData
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, root.width - 80)
+                width: Math.min(implicitWidth, 900)
                 wrapMode: Text.Wrap
                 text: modelData
                 color: "#e8b04a"

@@ -3,6 +3,8 @@
 
 // QML names for the library's types; the library itself stays free of QML.
 
+#include "platform/media_player.h"
+#include "platform/mpv_item.h"
 #include "services/store.h"
 
 #include <QQmlEngine>
@@ -30,5 +32,25 @@ struct LangForeign {
 struct ProfileForeign {
     Q_GADGET
     QML_FOREIGN(Profile)
+    QML_ANONYMOUS
+};
+
+// The video view: `MpvItem { player: screen.player }`; players bind as `player.position`.
+struct MpvItemForeign {
+    Q_GADGET
+    QML_FOREIGN(MpvItem)
+    QML_NAMED_ELEMENT(MpvItem)
+};
+
+struct MediaPlayerForeign {
+    Q_GADGET
+    QML_FOREIGN(MediaPlayer)
+    QML_NAMED_ELEMENT(MediaPlayer)
+    QML_UNCREATABLE("players are made by their screens")
+};
+
+struct MediaTrackForeign {
+    Q_GADGET
+    QML_FOREIGN(MediaTrack)
     QML_ANONYMOUS
 };

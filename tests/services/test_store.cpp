@@ -203,6 +203,7 @@ void TestStore::logLineFormatAndCap()
 {
     TestHome home;
     auto s = started();
+    QFile::remove(home.path("player.log"));
     s->logLine("first");
     s->logLine("second");
     const QStringList lines = readFile(home.path("player.log")).split('\n', Qt::SkipEmptyParts);
@@ -252,6 +253,9 @@ void TestStore::appStartsWithCorruptPreferences()
     QVERIFY(QFileInfo(home.path("scores3")).isDir());
     mirsa.terminate();
     QVERIFY(mirsa.waitForFinished(5000));
+    // SIGTERM ends the loop normally, which is where pending saves are written.
+    QCOMPARE(mirsa.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(mirsa.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

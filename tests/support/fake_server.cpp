@@ -12,6 +12,13 @@ FakeServer::FakeServer()
     if (!_server.listen(QHostAddress::LocalHost, 0)) qFatal("fake server: cannot listen");
 }
 
+FakeServer::~FakeServer()
+{
+    // Open connections die with the listening server; they must not call back into a
+    // half-destroyed one.
+    for (QTcpSocket* socket : _server.findChildren<QTcpSocket*>()) socket->disconnect(this);
+}
+
 QString FakeServer::base() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort());

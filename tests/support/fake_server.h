@@ -43,6 +43,7 @@ public:
     using Handler = std::function<Response(const Request&)>;
 
     FakeServer();
+    ~FakeServer() override;
     // http://127.0.0.1:<port>, without a trailing slash.
     QString base() const;
     QString url(const QString& path) const { return base() + path; }

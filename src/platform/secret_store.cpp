@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/secret_store.h"
+
+#include <QCoroSignal>
+#include <QLoggingCategory>
+#include <qt6keychain/keychain.h>
+
+Q_LOGGING_CATEGORY(lcSecrets, "mirsa.secrets")
+
+namespace secret_store {
+namespace {
+
+const QString service = QStringLiteral("mirsa");
+bool missing = false;
+
+} // namespace
+
+bool persistent()
+{
+    return !missing;
+}
+void markMissing()
+{
+    missing = true;
+}
+
+QCoro::Task<Read> read(QString key, std::chrono::milliseconds timeout)
+{
+    if (missing) co_return Read{};
+    auto* job = new QKeychain::ReadPasswordJob(service);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    job->start();
+    const auto done = co_await qCoro(job, &QKeychain::Job::finished, timeout);
+    if (!done) {
+        qCWarning(lcSecrets) << "keyring did not answer in time";
+        co_return Read{};
+    }
+    switch (job->error()) {
+    case QKeychain::NoError: co_return Read{job->textData(), true};
+    case QKeychain::EntryNotFound: co_return Read{std::nullopt, true};
+    default: qCWarning(lcSecrets) << "keyring:" << job->errorString(); co_return Read{};
+    }
+}
+
+void write(const QString& key, const QString& value)
+{
+    if (missing) return;
+    QKeychain::Job* job = nullptr;
+    if (value.isEmpty()) {
+        job = new QKeychain::DeletePasswordJob(service);
+    } else {
+        auto* w = new QKeychain::WritePasswordJob(service);
+        w->setTextData(value);
+        job = w;
+    }
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    QObject::connect(job, &QKeychain::Job::finished, [key](QKeychain::Job* j) {
+        if (j->error() != QKeychain::NoError && j->error() != QKeychain::EntryNotFound)
+            qCWarning(lcSecrets) << "keyring: could not store" << key << j->errorString();
+    });
+    job->start();
+}
+
+} // namespace secret_store

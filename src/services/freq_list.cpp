@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// FreqList: the list file and the look-ups that reach past its exact forms.
+#include "services/freq_load.h"
+#include "services/scoring.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool codeUnitsLess(QStringView a, QStringView b)
+{
+    return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(),
+                                        b.utf16() + b.size());
+}
+
+// Arabic attaches conjunctions, prepositions, the article and the future particle in front and
+// pronouns and inflection endings behind; the list mostly holds bare forms.
+const std::array<QStringView, 20> arPrefixes{
+    u"",    u"و",  u"ف",   u"ب", u"ل",  u"ك",  u"ال", u"وال", u"بال", u"فال",
+    u"كال", u"لل", u"ولل", u"س", u"وس", u"فس", u"ول", u"وب",  u"فل",  u"فب",
+};
+const std::array<QStringView, 27> arSuffixes{
+    u"",   u"ها", u"هم",  u"هما", u"هن", u"ه",   u"كم",  u"كن", u"ك",
+    u"ني", u"نا", u"ي",   u"وا",  u"ون", u"ين",  u"ان",  u"ات", u"تم",
+    u"تي", u"ته", u"تها", u"تك",  u"وه", u"وها", u"وني", u"يه", u"يها",
+};
+
+constexpr char16_t teh = u'\u062A';
+constexpr char16_t heh = u'\u0647';
+constexpr char16_t seen = u'\u0633';
+
+// The letters a verb's present tense starts with; only these may follow the future particle.
+bool presentTensePrefix(QChar c)
+{
+    return c == u'\u0627' || c == u'\u0646' || c == u'\u064A' || c == teh;
+}
+
+} // namespace
+
+FreqList FreqList::parse(QStringView text, const Lang& lang)
+{
+    // The accepted lines in order: the i-th one has rank i + 1, and a word repeated after
+    // normalising keeps its first rank while its line still takes a number.
+    std::vector<QString> words;
+    words.reserve(size_t(text.count(u'\n') + 1));
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype to = text.indexOf(u'\n', from);
+        if (to < 0) to = text.size();
+        const QStringView line = text.sliced(from, to - from);
+        from = to + 1;
+        const qsizetype space = line.indexOf(u' ');
+        if (space <= 0) continue; // no "word count" form
+        words.push_back(normalizeWord(line.first(space), lang));
+    }
+    FreqList list;
+    list.ranks.insertAll(std::move(words), 1);
+    return list;
+}
+
+int FreqList::rankOf(QStringView word, const Lang& lang)
+{
+    if (const int* r = ranks.find(word)) return *r;
+    if (lang.freqCode == u"ar") return arabicRank(word);
+    return notFoundRank;
+}
+
+const std::vector<FreqList::Entry>& FreqList::sorted()
+{
+    if (!_sortedBuilt) {
+        _sortedBuilt = true;
+        _sorted.reserve(size_t(ranks.size()));
+        for (qsizetype i = 0; i < ranks.size(); ++i)
+            _sorted.push_back({ranks.keyAt(i), ranks.valueAt(i)});
+        std::sort(_sorted.begin(), _sorted.end(),
+                  [](const Entry& a, const Entry& b) { return codeUnitsLess(a.word, b.word); });
+    }
+    return _sorted;
+}
+
+int FreqList::stemRank(QStringView word, int rank)
+{
+    const qsizetype len = word.size();
+    if (len < 6 || rank <= 3000) return rank;
+    if (const int* cached = _stemCache.find(word)) return *cached;
+    const auto& list = sorted();
+    int best = rank;
+    const qsizetype min = std::max<qsizetype>(5, qsizetype(std::ceil(0.65 * double(len))));
+    for (qsizetype i = len - 1; i >= min; --i) {
+        const QStringView prefix = word.first(i);
+        auto it =
+            std::lower_bound(list.begin(), list.end(), prefix, [](const Entry& e, QStringView p) {
+                return codeUnitsLess(e.word, p);
+            });
+        for (int seenCount = 0; it != list.end() && seenCount < 300 && it->word.startsWith(prefix);
+             ++it, ++seenCount)
+            best = std::min(best, it->rank);
+        if (best < rank) break; // shorter prefixes would only match looser relatives
+    }
+    _stemCache.insert(word.toString(), best);
+    return best;
+}
+
+int FreqList::compoundRank(QStringView word, int rank)
+{
+    const qsizetype len = word.size();
+    if (len < 8) return rank;
+    for (qsizetype i = 4; i <= len - 4; ++i) {
+        const QStringView head = word.first(i);
+        const QStringView tail = word.sliced(i);
+        const int* listed = ranks.find(tail);
+        const int tailRank = listed ? *listed : stemRank(tail, notFoundRank);
+        if (tailRank >= 20000) continue;
+        // The head as it stands, or without a linking s, an -en or -n/-e ending.
+        std::array<QStringView, 4> heads{head};
+        size_t count = 1;
+        if (head.endsWith(u's')) heads[count++] = head.chopped(1);
+        if (head.endsWith(u"en")) heads[count++] = head.chopped(2);
+        if (head.endsWith(u'n') || head.endsWith(u'e')) heads[count++] = head.chopped(1);
+        for (size_t k = 0; k < count; ++k) {
+            if (heads[k].size() < 3) continue;
+            const int* headRank = ranks.find(heads[k]);
+            if (!headRank) continue;
+            const int split = std::max(*headRank, tailRank);
+            if (split < rank) rank = split;
+        }
+    }
+    return rank;
+}
+
+QString FreqList::arNorm(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out) {
+        switch (c.unicode()) {
+        case u'\u0623':
+        case u'\u0625':
+        case u'\u0622':
+        case u'\u0671': c = u'\u0627'; break;
+        case u'\u0649':
+        case u'\u0626': c = u'\u064A'; break;
+        case u'\u0629': c = heh; break;
+        case u'\u0624': c = u'\u0648'; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+int FreqList::arabicRank(QStringView word)
+{
+    if (const int* cached = _arCache.find(word)) return *cached;
+    if (!_arRanks) {
+        _arRanks.emplace();
+        _arRanks->reserve(ranks.size());
+        for (qsizetype i = 0; i < ranks.size(); ++i)
+            _arRanks->insertMin(arNorm(ranks.keyAt(i)), ranks.valueAt(i));
+    }
+    const WordTable& norm = *_arRanks;
+    const QString w = arNorm(word);
+    int best = norm.value(w, notFoundRank);
+    QString fem; // the stem with a final teh read as teh marbuta
+    for (const QStringView prefix : arPrefixes) {
+        if (!w.startsWith(prefix)) continue;
+        for (const QStringView suffix : arSuffixes) {
+            if (prefix.isEmpty() && suffix.isEmpty()) continue;
+            if (!w.endsWith(suffix)) continue;
+            const qsizetype stemLen = w.size() - prefix.size() - suffix.size();
+            if (stemLen < 2) continue;
+            const QStringView stem = QStringView(w).sliced(prefix.size(), stemLen);
+            int a = norm.value(stem, notFoundRank);
+            if (!suffix.isEmpty() && stem.endsWith(QChar(teh))) {
+                fem = stem.chopped(1).toString();
+                fem.append(QChar(heh));
+                a = std::min(a, norm.value(fem, notFoundRank));
+            }
+            if (prefix.endsWith(QChar(seen)) && !presentTensePrefix(stem.front())) continue;
+            best = std::min(best, a);
+        }
+    }
+    _arCache.insert(word.toString(), best);
+    return best;
+}
+
+std::optional<QString> FreqList::ocrFix(QStringView word) const
+{
+    // Subtitles made by OCR read a lower-case l as a capital I, which we see lower-cased.
+    std::array<qsizetype, 5> at{};
+    int n = 0;
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        if (word[k] != u'i') continue;
+        if (n == 5) return std::nullopt;
+        at[size_t(n++)] = k;
+    }
+    if (n == 0) return std::nullopt;
+    QString candidate = word.toString();
+    std::optional<QString> best;
+    int bestRank = 0;
+    for (unsigned mask = 1; mask < (1u << n); ++mask) {
+        for (int j = 0; j < n; ++j)
+            candidate[at[size_t(j)]] = mask & (1u << j) ? u'l' : u'i';
+        const int* r = ranks.find(candidate);
+        if (r && (!best || *r < bestRank)) {
+            best = candidate;
+            bestRank = *r;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Word-frequency lists: how common a word is, 1 being the most frequent and `notFoundRank` for a
+// word the list does not hold, also through stems, compound parts, Arabic affixes and OCR
+// damage. Each list is loaded once per run, downloaded on first use and kept on disk.
+
+#include "data/languages.h"
+#include "services/failure.h"
+#include "services/word_table.h"
+
+#include <memory>
+#include <optional>
+#include <QCoroTask>
+#include <QString>
+#include <vector>
+
+inline constexpr int notFoundRank = 60000;
+
+class FreqList {
+public:
+    static FreqList parse(QStringView text, const Lang& lang);
+
+    // Normalised word → rank, from the list file.
+    WordTable ranks;
+
+    // ranks[word]; otherwise, for Arabic, arabicRank(word); otherwise notFoundRank.
+    int rankOf(QStringView word, const Lang& lang);
+    // A better rank for a long word through a listed word sharing most of its beginning.
+    int stemRank(QStringView word, int rank);
+    // A better rank for a compound through a listed head and tail.
+    int compoundRank(QStringView word, int rank);
+    // The rank of an Arabic word through its attached prefixes and suffixes.
+    int arabicRank(QStringView word);
+    static QString arNorm(QStringView text);
+    // The listed word that an OCR'd word meant (l read as i), or none.
+    std::optional<QString> ocrFix(QStringView word) const;
+
+private:
+    struct Entry {
+        QStringView word; // into a key of ranks
+        int rank;
+    };
+    const std::vector<Entry>& sorted();
+
+    WordTable _stemCache;
+    std::optional<WordTable> _arRanks;
+    WordTable _arCache;
+    std::vector<Entry> _sorted; // every key of ranks by code units, built on first use
+    bool _sortedBuilt = false;
+};
+
+// There is no public list for this language.
+class NoListFail : public Failure {
+public:
+    explicit NoListFail(const Lang& lang)
+        : Failure(QStringLiteral("No word-frequency list for %1").arg(lang.name)) {}
+};
+
+// Where the list of the language is published, or none when there is no list.
+std::optional<QString> freqUrl(const Lang& lang);
+
+// The list of the language's `freqCode`. Callers that ask while it loads share the one load and
+// its outcome; a failed load is forgotten, so a later call tries again.
+QCoro::Task<std::shared_ptr<FreqList>> loadFreq(Lang lang);

@@ -1,0 +1,493 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/scoring.h"
+
+#include "services/freq_load.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int rare = 3000; // ranks above this are rare enough to need care
+
+bool arabicScript(const Lang& lang)
+{
+    return lang.freqCode == u"ar" || lang.id == u"ur";
+}
+
+// Short vowels, tanween, shadda, sukun, superscript alef and tatweel.
+bool arabicMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640;
+}
+
+bool letterOrMark(char32_t c)
+{
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const QChar::Category cat = QChar::category(c);
+    return (cat >= QChar::Mark_NonSpacing && cat <= QChar::Mark_Enclosing) ||
+           (cat >= QChar::Letter_Uppercase && cat <= QChar::Letter_Other);
+}
+
+// Whether a letter or mark starts at i; width gets its length in code units. Letters beyond the
+// BMP count as one letter, as with Unicode matching.
+bool wordCharAt(QStringView s, qsizetype i, qsizetype& width)
+{
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        width = 2;
+        return letterOrMark(QChar::surrogateToUcs4(c, s[i + 1]));
+    }
+    width = 1;
+    return letterOrMark(c.unicode());
+}
+
+bool apostrophe(QChar c)
+{
+    return c == u'\'' || c == u'\u2019';
+}
+
+// Calls found(start, length) for each match of [\p{L}\p{M}]+(?:['’][\p{L}\p{M}]+)* in order:
+// runs of letters and marks, joined by apostrophes, so l’homme and don't stay one word. A hand
+// scan because the regex engine costs more per match than scoring a whole word.
+template <class Found> void forEachWord(QStringView s, Found&& found)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    qsizetype w = 1;
+    while (i < n) {
+        if (!wordCharAt(s, i, w)) {
+            i += w;
+            continue;
+        }
+        const qsizetype start = i;
+        for (;;) {
+            while (i < n && wordCharAt(s, i, w))
+                i += w;
+            if (i + 1 < n && apostrophe(s[i]) && wordCharAt(s, i + 1, w)) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        found(start, i - start);
+    }
+}
+
+// The first code unit changes when lower-cased: a capital, not a lower-case or caseless letter.
+// Whether lower-casing changes this code unit. U+0130 is the one letter whose lower case is
+// two units (QChar::toLower leaves it alone); a lone surrogate never changes.
+bool lowerChanges(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u >= 'A' && u <= 'Z';
+    return !c.isSurrogate() && (u == 0x0130 || QChar::toLower(u) != u);
+}
+
+// The word is its own normal form: most words are, and then need no copy to be looked up.
+bool isNormal(QStringView word, bool arabic)
+{
+    for (const QChar c : word)
+        if (c.isSurrogate() || c == u'\u2019' || lowerChanges(c) || (arabic && arabicMark(c)))
+            return false;
+    return true;
+}
+
+// The first code unit changes when lower-cased: a capital, not a lower-case or caseless letter.
+bool capitalised(QStringView seen)
+{
+    return lowerChanges(seen.front());
+}
+
+bool shouted(QStringView seen)
+{
+    bool ascii = true;
+    for (const QChar c : seen) {
+        if (c >= u'a' && c <= u'z') return false;
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    return ascii || seen.toString().toUpper() == seen;
+}
+
+// (.)\1\1: a letter three times in a row.
+bool tripled(QStringView w)
+{
+    for (qsizetype i = 2; i < w.size(); ++i)
+        if (w[i] == w[i - 1] && w[i] == w[i - 2]) return true;
+    return false;
+}
+
+// ^(.{1,3})\1+$: one to three letters repeated, as in "hahaha" or "mmm".
+bool repeatedSyllable(QStringView w)
+{
+    for (qsizetype k = 1; k <= 3; ++k) {
+        if (w.size() < 2 * k || w.size() % k) continue;
+        qsizetype i = k;
+        while (i < w.size() && w[i] == w[i - k])
+            ++i;
+        if (i == w.size()) return true;
+    }
+    return false;
+}
+
+double rankFactor(QStringView code)
+{
+    static const QHash<QString, double> factors{
+        {"es", 1.0}, {"de", 1.0}, {"nl", 0.58}, {"en", 0.51},
+        {"ar", 4.5}, {"tr", 3.9}, {"fr", 1.08},
+    };
+    return factors.value(code.toString(), 1.0);
+}
+
+double speedFactor(QStringView code)
+{
+    static const QHash<QString, double> factors{{"ar", 0.85}, {"tr", 0.83}, {"fr", 1.08}};
+    return factors.value(code.toString(), 1.0);
+}
+
+bool compoundLanguage(QStringView code)
+{
+    return code == u"de" || code == u"nl" || code == u"sv" || code == u"da" || code == u"no";
+}
+
+// Sound descriptions and speaker labels go; song lines go as a whole (nullopt).
+std::optional<QString> cleanLine(const QString& line)
+{
+    static const QRegularExpression described(QStringLiteral(R"(\[[^\]]*\]|\([^)]*\)|\{[^}]*\})"));
+    static const QRegularExpression speaker(QStringLiteral("^[A-Z\\x{C0}-\\x{DD} ]+:"));
+    // One look at the line decides whether either pattern can match: most lines have no
+    // brackets and no colon, and skipping the engine for them is most of the cleaning time.
+    bool bracket = false;
+    bool colon = false;
+    for (const QChar c : line) {
+        switch (c.unicode()) {
+        case u'\u266A':
+        case u'\u266B': return std::nullopt; // song lyrics
+        case u'[':
+        case u'(':
+        case u'{': bracket = true; break;
+        case u':': colon = true; break;
+        default: break;
+        }
+    }
+    QString out = line;
+    if (bracket) out.replace(described, QStringLiteral(" "));
+    if (colon && !out.isEmpty()) {
+        const char16_t c = out.front().unicode();
+        if ((c >= 'A' && c <= 'Z') || c == ' ' || (c >= 0xC0 && c <= 0xDD))
+            out.replace(speaker, QStringLiteral(" "));
+    }
+    return out;
+}
+
+} // namespace
+
+QString normalizeWord(QStringView word, const Lang& lang)
+{
+    if (isNormal(word, arabicScript(lang))) return word.toString();
+    QString out = word.toString().toLower();
+    out.replace(u'\u2019', u'\'');
+    if (arabicScript(lang)) out.removeIf(arabicMark);
+    return out;
+}
+
+QList<Token> tokenize(QStringView line, const Lang& lang)
+{
+    QList<Token> tokens;
+    forEachWord(line, [&](qsizetype start, qsizetype len) {
+        const QStringView seen = line.sliced(start, len);
+        tokens.append({seen.toString(), normalizeWord(seen, lang)});
+    });
+    return tokens;
+}
+
+int levelIndex(int rank, std::optional<double> wpm)
+{
+    static constexpr std::array<double, 5> bounds{1200, 2300, 3500, 6000, 10000};
+    const double a = rank;
+    double c = 0;
+    if (a <= bounds[0]) {
+        c = a / bounds[0];
+    } else if (a > bounds[4]) {
+        c = 5 + 0.5 * std::log2(a / bounds[4]);
+    } else {
+        for (size_t i = 1; i < bounds.size(); ++i) {
+            if (bounds[i] >= a) {
+                c = double(i) + std::log(a / bounds[i - 1]) / std::log(bounds[i] / bounds[i - 1]);
+                break;
+            }
+        }
+    }
+    // 140 words a minute is neutral; faster speech adds up to a level, slower takes off less.
+    if (wpm) c += std::clamp((*wpm - 140) / 45, -0.75, 1.0);
+    return std::clamp(int(std::floor(c)), 0, 5);
+}
+
+namespace {
+const std::array<QString, 6> levels{"A1", "A2", "B1", "B2", "C1", "C2"};
+}
+
+int cefrIndex(const QString& level)
+{
+    const auto it = std::find(levels.begin(), levels.end(), level);
+    return it == levels.end() ? 0 : int(it - levels.begin());
+}
+
+QString levelForRank(int rank)
+{
+    if (rank <= 700) return levels[0];
+    if (rank <= 1500) return levels[1];
+    if (rank <= 3000) return levels[2];
+    if (rank <= 6000) return levels[3];
+    if (rank <= 12000) return levels[4];
+    return levels[5];
+}
+
+std::optional<Score> scoreCueList(const QList<Cue>& cues, const Lang& lang, FreqList& freq,
+                                  const QString& source)
+{
+    if (cues.size() < 10 || !lang.canScore) return std::nullopt;
+    QStringList lines;
+    lines.reserve(cues.size());
+    qint64 ms = 0;
+    for (const Cue& cue : cues) {
+        lines.append(cue.text);
+        ms += std::chrono::duration_cast<std::chrono::milliseconds>(cue.end - cue.start).count();
+    }
+    return scoreLines(lines, lang, freq, source, double(ms) / 60000.0);
+}
+
+namespace {
+
+// The words of a text, each distinct form ranked and judged once however often it occurs.
+struct Text {
+    struct Tok {
+        int seen; // index into seens
+        int word; // index into words
+        int pos;  // position in its line
+    };
+    struct Seen {
+        int word;
+        bool capital;
+        int shout = -1; // entirely upper case; -1 until asked
+    };
+
+    // The cleaned lines that count, one after the other in one block: the words are read many
+    // times, and scattered line copies would make every look-up a cache miss.
+    QString kept;
+    std::vector<qsizetype> lineEnd; // per kept line, one past its last token
+    std::vector<Tok> toks;
+    // Keys that are their own normal form are views into `kept`, not copies: word() must be
+    // copied before it leaves scoreLines.
+    WordTable seenIds;
+    std::vector<Seen> seens;
+    WordTable wordIds;
+
+    int wordId(QString word)
+    {
+        return *wordIds.emplace(std::move(word), int(wordIds.size())).first;
+    }
+    const QString& word(int id) const { return wordIds.keyAt(id); }
+
+    // Every line appended must fit in the capacity reserved for kept, so no view moves.
+    void add(const QString& line, const Lang& lang)
+    {
+        Q_ASSERT(kept.size() + line.size() <= kept.capacity());
+        const qsizetype at = kept.size();
+        kept.append(QStringView(line));
+        const QStringView stored = QStringView(kept).sliced(at);
+        const bool arabic = arabicScript(lang);
+        int pos = 0;
+        forEachWord(stored, [&](qsizetype start, qsizetype len) {
+            const QString seen = QString::fromRawData(stored.data() + start, len);
+            const auto [id, added] = seenIds.emplace(seen, int(seens.size()));
+            if (added)
+                seens.push_back({wordId(isNormal(seen, arabic) ? seen : normalizeWord(seen, lang)),
+                                 capitalised(seen)});
+            toks.push_back({*id, seens[size_t(*id)].word, pos++});
+        });
+        lineEnd.push_back(qsizetype(toks.size()));
+    }
+
+    bool isShouted(Seen& s, QStringView seen)
+    {
+        if (s.shout < 0) s.shout = shouted(seen);
+        return s.shout;
+    }
+};
+
+} // namespace
+
+Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, const QString& source,
+                 std::optional<double> minutes)
+{
+    const QString& f = lang.freqCode;
+    const bool arabic = f == u"ar";
+    const bool german = lang.id == u"de";
+
+    Text text;
+    std::vector<QString> cleaned;
+    cleaned.reserve(size_t(lines.size()));
+    qsizetype length = 0;
+    for (const QString& line : lines) {
+        if (auto c = cleanLine(line)) {
+            length += c->size();
+            cleaned.push_back(std::move(*c));
+        }
+    }
+    text.kept.reserve(length);
+    for (const QString& line : cleaned)
+        text.add(line, lang);
+
+    auto words = [&] { return size_t(text.wordIds.size()); };
+    std::vector<int> base(words(), -1); // the list's rank, for Arabic through arabicRank
+    auto baseRank = [&](int w) {
+        int& r = base[size_t(w)];
+        if (r < 0) {
+            const int* listed = freq.ranks.find(text.word(w));
+            r = listed ? *listed : arabic ? freq.arabicRank(text.word(w)) : notFoundRank;
+        }
+        return r;
+    };
+
+    // Words that are never counted.
+    std::vector<char> excluded(words(), 0);
+
+    // Names: capitalised inside lines and never seen in lower case, or often capitalised and
+    // rare. German capitalises every noun, so it is left out.
+    if (!german) {
+        std::vector<char> lower(words(), 0), midCaps(words(), 0);
+        std::vector<int> caps(words(), 0);
+        for (const Text::Tok& t : text.toks) {
+            Text::Seen& s = text.seens[size_t(t.seen)];
+            if (!s.capital) {
+                lower[size_t(t.word)] = 1;
+            } else if (!text.isShouted(s, text.seenIds.keyAt(t.seen))) {
+                ++caps[size_t(t.word)];
+                if (t.pos > 0) midCaps[size_t(t.word)] = 1;
+            }
+        }
+        for (size_t w = 0; w < words(); ++w) {
+            if (lower[w]) continue;
+            if (midCaps[w] || (caps[w] >= 3 && freq.rankOf(text.word(int(w)), lang) > 1000))
+                excluded[w] = 1;
+        }
+    }
+
+    // Arabic: an unlisted word that comes back is a name or a dialect form the list lacks.
+    if (arabic) {
+        std::vector<int> unlisted(words(), 0);
+        for (const Text::Tok& t : text.toks)
+            if (baseRank(t.word) == notFoundRank && ++unlisted[size_t(t.word)] >= 2)
+                excluded[size_t(t.word)] = 1;
+    }
+
+    // OCR repair, only when the damage is widespread enough to be OCR and not chance.
+    if (lang.canScore) {
+        std::vector<std::pair<int, QString>> repairs;
+        for (size_t w = 0; w < words(); ++w)
+            if (baseRank(int(w)) == notFoundRank)
+                if (auto fixed = freq.ocrFix(text.word(int(w))))
+                    repairs.emplace_back(int(w), *fixed);
+        if (repairs.size() >= 5) {
+            std::vector<int> to(words());
+            for (size_t w = 0; w < to.size(); ++w)
+                to[w] = int(w);
+            for (auto& [w, fixed] : repairs)
+                to[size_t(w)] = text.wordId(std::move(fixed));
+            for (Text::Tok& t : text.toks)
+                t.word = to[size_t(t.word)];
+            base.resize(words(), -1);
+            excluded.resize(words(), 0);
+        }
+    }
+
+    // The rank a word is counted with, or -1 when it is never counted; depends on the word only.
+    std::vector<int> counted(words(), -2);
+    auto countedRank = [&](int w) {
+        int& r = counted[size_t(w)];
+        if (r != -2) return r;
+        const QString& word = text.word(w);
+        int rank = baseRank(w);
+        r = -1;
+        if (arabic && (tripled(word) || (rank == notFoundRank && word.size() <= 4))) return r;
+        if (rank > rare && lang.canScore && (word.size() <= 3 || repeatedSyllable(word))) return r;
+        if (lang.canScore) rank = freq.stemRank(word, rank);
+        if (rank > rare && compoundLanguage(f)) rank = freq.compoundRank(word, rank);
+        return r = rank;
+    };
+
+    std::vector<int> ranks;
+    ranks.reserve(text.toks.size());
+    std::vector<int> count(words(), 0), rankOf(words(), 0);
+    std::vector<int> order; // words in the order they were first counted
+    qsizetype spoken = 0;
+    qsizetype t = 0;
+    for (const qsizetype end : text.lineEnd) {
+        spoken += end - t;
+        for (; t < end; ++t) {
+            const Text::Tok& tok = text.toks[size_t(t)];
+            const size_t w = size_t(tok.word);
+            if (excluded[w]) continue;
+            // An unlisted word capitalised inside a line is most likely a name.
+            if (baseRank(tok.word) == notFoundRank && !german && tok.pos > 0 &&
+                text.seens[size_t(tok.seen)].capital)
+                continue;
+            const int rank = countedRank(tok.word);
+            if (rank < 0) continue;
+            // A rare word that a text repeats adds only a few entries however often it occurs.
+            if (rank > rare && count[w] >= int(ranks.size() / 1000) + 2) {
+                ++count[w];
+                continue;
+            }
+            ranks.push_back(rank);
+            if (count[w]++ == 0) order.push_back(int(w));
+            rankOf[w] = rank;
+        }
+    }
+
+    Score score;
+    score.source = source;
+    if (ranks.empty()) return score;
+
+    // Two places of the sorted ranks are needed, not the whole order.
+    const size_t n = ranks.size();
+    const double dn = double(n);
+    const auto at85 = ranks.begin() + qsizetype(std::min(n - 1, size_t(std::floor(0.85 * dn))));
+    const auto at95 = ranks.begin() + qsizetype(std::min(n - 1, size_t(std::floor(0.95 * dn))));
+    std::nth_element(ranks.begin(), at85, ranks.end());
+    std::nth_element(at85, at95, ranks.end());
+    score.r85 = *at85;
+    score.r95 = *at95;
+    std::array<size_t, 4> bands{};
+    size_t unknown = 0;
+    for (const int r : ranks) {
+        ++bands[r <= 1000 ? 0 : r <= 2000 ? 1 : r <= 5000 ? 2 : 3];
+        if (r >= notFoundRank) ++unknown;
+    }
+    for (size_t i = 0; i < 4; ++i)
+        score.bands[i] = double(bands[i]) / dn;
+    score.unk = double(unknown) / dn;
+    if (minutes && *minutes > 0.5) score.wpm = double(spoken) / *minutes / speedFactor(f);
+    const int adjusted = int(std::round(double(score.r85) / rankFactor(f)));
+    score.level = levels[size_t(levelIndex(adjusted, score.wpm))];
+
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return count[size_t(a)] > count[size_t(b)]; });
+    const size_t keep = std::min<size_t>(order.size(), 2500);
+    score.words.reserve(qsizetype(keep));
+    score.ranks.reserve(qsizetype(keep));
+    for (size_t i = 0; i < keep; ++i) {
+        const int w = order[i];
+        const QString word = QStringView(text.word(w)).toString(); // off the lines' memory
+        score.words.append({word, count[size_t(w)]});
+        score.ranks.insert(word, rankOf[size_t(w)]);
+    }
+    score.tokens = int(n);
+    score.uniques = int(order.size());
+    score.avgLine = lines.isEmpty() ? 0 : double(spoken) / double(lines.size());
+    return score;
+}

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The learner's progress, saved words and watch history.
+
+#include "services/store.h"
+
+#include "services/scoring.h"
+
+#include <cmath>
+
+namespace {
+
+void dropSaved(Progress& p, const QString& word)
+{
+    p.saved.removeIf([&](const SavedWord& s) { return s.w == word; });
+}
+
+// Stored maps are written in a stable order, so the file does not churn between saves.
+template <typename Map>
+QStringList sortedKeys(const Map& map)
+{
+    QStringList keys = map.keys();
+    keys.sort();
+    return keys;
+}
+
+} // namespace
+
+Progress& AppState::progressFor(const QString& langId)
+{
+    return allProgress[profileId + QLatin1Char('|') + (langId.isEmpty() ? langCode : langId)];
+}
+
+void AppState::markKnown(const QString& word, const QString& langId)
+{
+    Progress& p = progressFor(langId);
+    p.known.insert(word);
+    p.unknown.remove(word);
+    dropSaved(p, word);
+    saveProgress();
+    notifyListeners();
+}
+
+void AppState::saveWord(const SavedWord& word, const QString& langId)
+{
+    Progress& p = progressFor(langId);
+    dropSaved(p, word.w);
+    p.saved.prepend(word);
+    p.known.remove(word.w);
+    saveProgress();
+    notifyListeners();
+}
+
+void AppState::unsave(const QString& word, const QString& langId)
+{
+    dropSaved(progressFor(langId), word);
+    saveProgress();
+    notifyListeners();
+}
+
+void AppState::setLevel(const QString& level)
+{
+    Progress& p = progressFor(langCode);
+    p.level = level;
+    p.base = levelRank(level);
+    saveProgress();
+    notifyListeners();
+}
+
+void AppState::addMinutes(qint64 n)
+{
+    progressFor(langCode).minutes += n;
+    saveProgress();
+}
+
+void AppState::saveProgress()
+{
+    _progressTimer.start(400);
+    syncSoon();
+}
+
+namespace {
+int rankIn(const Score& score, const QString& word) { return score.ranks.value(word, notFoundRank); }
+} // namespace
+
+double AppState::knownShare(const Score& score, const QString& langId)
+{
+    const Progress& p = progressFor(langId);
+    qint64 total = 0;
+    qint64 known = 0;
+    for (const auto& [word, count] : score.words) {
+        total += count;
+        if (p.knows(word, rankIn(score, word))) known += count;
+    }
+    return total == 0 ? 0.0 : double(known) / double(total);
+}
+
+QStringList AppState::newWords(const Score& score)
+{
+    const Progress& p = progressFor(langCode);
+    QStringList out;
+    for (const auto& [word, count] : score.words) {
+        if (out.size() == 12) break;
+        if (word.size() >= 2 && !p.knows(word, rankIn(score, word))) out << word;
+    }
+    return out;
+}
+
+void AppState::recordCheck(const Score& score, const QString& langId, double followed)
+{
+    Progress& p = progressFor(langId);
+    const double target = followed >= 0.9 ? 0.98 : followed >= 0.7 ? 0.94 : followed >= 0.4 ? 0.86 : 0.72;
+    QList<std::pair<int, int>> byRank; // (rank, count)
+    qint64 total = 0;
+    for (const auto& [word, count] : score.words) {
+        byRank.append({rankIn(score, word), count});
+        total += count;
+    }
+    if (total <= 99) return; // too little text to judge
+    std::stable_sort(byRank.begin(), byRank.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    qint64 d = 20000;
+    qint64 running = 0;
+    for (const auto& [rank, count] : byRank) {
+        running += count;
+        if (double(running) / double(total) >= target) {
+            d = rank;
+            break;
+        }
+    }
+    d = std::clamp<qint64>(d, 300, 20000);
+    const double weight = p.checks == 0 ? 0.6 : p.checks <= 3 ? 0.4 : 0.25;
+    const double mean = std::exp(std::log(double(p.baseRank())) * (1 - weight) + std::log(double(d)) * weight);
+    const qint64 base = std::clamp<qint64>(std::llround(mean), 300, 20000);
+    p.base = base;
+    p.checks += 1;
+    p.level = QStringLiteral("A1");
+    for (const auto& [name, rank] : levelRanks())
+        if (rank <= base) p.level = name;
+    saveProgress();
+    notifyListeners();
+}
+
+void AppState::writeProgress()
+{
+    Json all = Json::object();
+    for (const QString& key : sortedKeys(allProgress)) all[jsonr::sstr(key)] = allProgress[key].toJson();
+    write(QStringLiteral("progress"), QString::fromStdString(all.dump()));
+}
+
+void AppState::recordWatch(const QString& langId, const WatchEntry& entry)
+{
+    QList<WatchEntry>& list = history[profileId + QLatin1Char('|') + langId];
+    list.removeIf([&](const WatchEntry& e) { return e.k == entry.k; });
+    list.prepend(entry);
+    if (list.size() > 40) list.resize(40);
+    _historyTimer.start(1000);
+    syncSoon();
+    notifyListeners();
+}
+
+std::optional<WatchEntry> AppState::watchEntry(const QString& key, const QString& langId) const
+{
+    const auto list = history.value(profileId + QLatin1Char('|') + (langId.isEmpty() ? langCode : langId));
+    for (const WatchEntry& e : list)
+        if (e.k == key) return e;
+    return std::nullopt;
+}
+
+QList<WatchEntry> AppState::continueList(const QString& kind) const
+{
+    QList<WatchEntry> out;
+    for (const WatchEntry& e : history.value(_histKey()))
+        if (e.kind == kind && !e.finished()) out << e;
+    return out;
+}
+
+void AppState::removeWatch(const QString& key)
+{
+    if (auto it = history.find(_histKey()); it != history.end())
+        it->removeIf([&](const WatchEntry& e) { return e.k == key; });
+    _historyTimer.stop();
+    writeHistory();
+    notifyListeners();
+}
+
+void AppState::writeHistory()
+{
+    Json all = Json::object();
+    for (const QString& key : sortedKeys(history)) {
+        Json list = Json::array();
+        for (const WatchEntry& e : history[key]) list.push_back(e.toJson());
+        all[jsonr::sstr(key)] = list;
+    }
+    write(QStringLiteral("history"), QString::fromStdString(all.dump()));
+}

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The video view with real OpenGL (Mesa's software renderer under Xvfb) and a private bus
+// for the screen saver.
+#include "platform/mpv_item.h"
+#include "platform/mpv_player.h"
+#include "support/private_bus.h"
+#include "support/test_media.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Stands in for the desktop's screen saver on the private bus.
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls;
+
+public slots:
+    uint Inhibit(const QString& app, const QString& reason)
+    {
+        calls << QStringLiteral("Inhibit %1: %2").arg(app, reason);
+        return ++_cookie;
+    }
+    void UnInhibit(uint cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
+
+public:
+    void reset()
+    {
+        calls.clear();
+        _cookie = 40;
+    }
+
+private:
+    uint _cookie = 40;
+};
+
+struct Screen {
+    QQuickWindow window;
+    MpvItem* view;
+    std::unique_ptr<MpvPlayer> player;
+
+    Screen()
+        : view(new MpvItem(window.contentItem()))
+        , player(std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = true, .audio = false}))
+    {
+        window.resize(320, 240);
+        view->setSize(QSizeF(320, 240));
+        view->setPlayer(player.get());
+    }
+};
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+class TestMpvItem : public QObject {
+    Q_OBJECT
+public:
+    explicit TestMpvItem(PrivateBus& bus)
+        : _bus(bus)
+    {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void showsThePictureOpenedBeforeTheView();
+    void keepsTheDisplayAwakeWhileShown();
+    void playerGoesFirst();
+    void viewGoesFirst();
+
+private:
+    PrivateBus& _bus;
+    QTemporaryDir _dir;
+    QString _media;
+    FakeScreenSaver _saver;
+};
+
+void TestMpvItem::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("no X display for real OpenGL (run under xvfb-run)");
+    if (!_bus.ok()) QSKIP(qPrintable("no private session bus: " + _bus.error()));
+    QDBusConnection saverBus =
+        QDBusConnection::connectToBus(_bus.address(), QStringLiteral("screensaver"));
+    QVERIFY(saverBus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    QVERIFY(saverBus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &_saver,
+                                    QDBusConnection::ExportAllSlots));
+    const testmedia::Made made = testmedia::make(_dir.path());
+    QVERIFY2(!made.path.isEmpty(), qPrintable(made.error));
+    _media = made.path;
+}
+
+void TestMpvItem::showsThePictureOpenedBeforeTheView()
+{
+    Screen s;
+    // Opened before the view exists on screen: the player waits for the render context.
+    s.player->open(_media, 1000);
+    QTest::qWait(200);
+    QVERIFY(!s.player->playing());
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    QCOMPARE(s.window.rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+    QTRY_VERIFY_WITH_TIMEOUT(s.view->framesRendered() > 10, 15000);
+    QVERIFY(s.player->playing());
+    const QImage shot = s.window.grabWindow();
+    QVERIFY2(distinctColours(shot) > 20, qPrintable(QString::number(distinctColours(shot))));
+    // Upright: the second colour bar (red) at the top, the rainbow strip (green there) near
+    // the bottom, where the bar would be cyan if the picture were upside down.
+    const QColor top = shot.pixelColor(60, 20);
+    const QColor bottom = shot.pixelColor(60, 200);
+    QVERIFY2(top.red() > 150 && top.green() < 80, qPrintable(top.name()));
+    QVERIFY2(bottom.green() > 200 && bottom.red() < 60 && bottom.blue() < 128,
+             qPrintable(bottom.name()));
+    // The texts are still reported though the view draws none.
+    QTRY_COMPARE_WITH_TIMEOUT(s.player->subtitleTexts().value(0), QStringLiteral("Guten Morgen"),
+                              10000);
+    QCOMPARE(s.player->playerProperty("sub-visibility"), QVariant(false));
+}
+
+void TestMpvItem::keepsTheDisplayAwakeWhileShown()
+{
+    // The view of the previous test gave its inhibition back as it went.
+    QTRY_VERIFY(_saver.calls.isEmpty() || _saver.calls.last().startsWith("UnInhibit"));
+    _saver.reset();
+    {
+        Screen s;
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QTRY_COMPARE(_saver.calls, (QStringList{"Inhibit mirsa: Playing a video"}));
+        QVERIFY(s.view->keepsDisplayAwake());
+        s.view->setVisible(false);
+        QTRY_COMPARE(_saver.calls.size(), 2);
+        QCOMPARE(_saver.calls.at(1), QStringLiteral("UnInhibit 41"));
+        s.view->setVisible(true);
+        QTRY_COMPARE(_saver.calls.size(), 3);
+        QCOMPARE(_saver.calls.at(2), QStringLiteral("Inhibit mirsa: Playing a video"));
+        s.window.hide();
+        QTRY_COMPARE(_saver.calls.size(), 4);
+        QCOMPARE(_saver.calls.at(3), QStringLiteral("UnInhibit 42"));
+        s.window.show();
+        QTRY_COMPARE(_saver.calls.size(), 5);
+    }
+    // Closing the view gives the last inhibition back.
+    QTRY_COMPARE(_saver.calls.size(), 6);
+    QCOMPARE(_saver.calls.at(5), QStringLiteral("UnInhibit 43"));
+}
+
+void TestMpvItem::playerGoesFirst()
+{
+    {
+        Screen s;
+        s.player->open(_media);
+        s.window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->framesRendered() > 2, 15000);
+        // The player goes first; the view holds the core until its render context is freed.
+        s.player.reset();
+        QTest::qWait(200);
+    }
+}
+
+void TestMpvItem::viewGoesFirst()
+{
+    {
+        Screen s;
+        s.player->open(_media);
+        s.window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->framesRendered() > 2, 15000);
+        delete s.view;
+        s.view = nullptr;
+        QTest::qWait(200);
+        QVERIFY(s.player->playing());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    // Without a display the test still starts, to say why it skips.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The platform plugin may reach for the session bus as the app starts, so the private
+    // bus comes first.
+    PrivateBus bus;
+    initVideoOutput();
+    QGuiApplication app(argc, argv);
+    initMediaPlayer();
+    TestMpvItem test(bus);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_mpv_item.moc"

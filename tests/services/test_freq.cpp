@@ -1,0 +1,394 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/freq_load.h"
+#include "services/net.h"
+#include "support/fake_server.h"
+#include "support/test_home.h"
+#include "support/wait.h"
+#include "word_lists.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+QString ranksText(FreqList& list, const QStringList& words) {
+    QStringList parts;
+    for (const QString& w : words)
+        parts << QStringLiteral("%1=%2").arg(w).arg(list.ranks.value(w, notFoundRank));
+    return parts.join(u' ');
+}
+
+} // namespace
+
+class TestFreq : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void parse_data();
+    void parse();
+    void stemRank_data();
+    void stemRank();
+    void stemRankLooksAtMost300Neighbours();
+    void compoundRank_data();
+    void compoundRank();
+    void arNorm();
+    void arabicRank_data();
+    void arabicRank();
+    void ocrFix_data();
+    void ocrFix();
+    void rankOf();
+    void freqUrl_data();
+    void freqUrl();
+    void concurrentCallersShareOneDownload();
+    void localCopyIsUsed();
+    void failedLoadIsSharedThenRetried();
+    void brokenDownloadLeavesNoCopy();
+    void unwritableCopyStillGivesList();
+    void hindiComesFrom2016Lists();
+    void urduFailsWithoutRequest();
+    void realLists();
+
+private:
+    FakeServer server;
+};
+
+void TestFreq::initTestCase() {
+    qputenv("MIRSA_FREQ_BASE", server.url("/2018").toUtf8());
+    qputenv("MIRSA_FREQ2016_BASE", server.url("/2016").toUtf8());
+}
+
+void TestFreq::parse_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("probe");
+    QTest::addColumn<QString>("ranks");
+    QTest::addColumn<int>("size");
+    const QStringList derDie{"der", "die", "und"};
+    QTest::newRow("first lines") << "de"
+                                 << "der 100\ndie 90\n"
+                                 << derDie << "der=1 die=2 und=60000" << 2;
+    QTest::newRow("no space or leading space uses no rank")
+        << "de"
+        << "der 100\ndas\n und 5\ndie 90" << derDie << "der=1 die=2 und=60000" << 2;
+    QTest::newRow("case repeat uses up a rank")
+        << "de"
+        << "Der 100\nder 90\ndie 80" << derDie << "der=1 die=3 und=60000" << 2;
+    QTest::newRow("only the part before the first space") << "de"
+                                                          << "der 100 x\r\ndie 90\r\n"
+                                                          << derDie << "der=1 die=2 und=60000" << 2;
+    QTest::newRow("curly apostrophe")
+        << "fr"
+        << "l’homme 10\nl'homme 9\nje 8" << QStringList{"l'homme", "je"} << "l'homme=1 je=3" << 2;
+    QTest::newRow("Arabic marks and tatweel go")
+        << "ar"
+        << "كَتَبَ 10\nكـتب 9\nمن 8" << QStringList{"كتب", "من"} << "كتب=1 من=3" << 2;
+    QTest::newRow("marks stay outside Arabic script")
+        << "de"
+        << "كَتَبَ 10" << QStringList{"كتب"} << "كتب=60000" << 1;
+    QTest::newRow("empty file") << "de"
+                                << "" << derDie << "der=60000 die=60000 und=60000" << 0;
+}
+
+void TestFreq::parse() {
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    QFETCH(QStringList, probe);
+    QFETCH(QString, ranks);
+    QFETCH(int, size);
+    FreqList list = FreqList::parse(text, langById(lang));
+    QCOMPARE(ranksText(list, probe), ranks);
+    QCOMPARE(list.ranks.size(), size);
+}
+
+void TestFreq::stemRank_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("expected");
+    const QStringList pad = filler(3100);
+    QTest::newRow("five letters unchanged")
+        << (QStringList{"haus"} + pad) << "hausx" << 60000 << 60000;
+    QTest::newRow("common word unchanged")
+        << (QStringList{"arbeit"} + pad) << "arbeitete" << 3000 << 3000;
+    // "abcdefghij": prefixes of 9, 8, 7 letters; the 8-letter one already helps.
+    QTest::newRow("stops at the first better length")
+        << (QStringList{"abcdefg"} + pad + QStringList{"abcdefghzz"}) << "abcdefghij" << 60000
+        << 3102;
+    QTest::newRow("seven letters is the shortest prefix of ten")
+        << (QStringList{"abcdef"} + pad) << "abcdefghij" << 60000 << 60000;
+    QTest::newRow("best of the matches at one length")
+        << (pad + QStringList{"spielerin", "spieler"}) << "spielerei" << 60000 << 3101;
+    QTest::newRow("never worse than given")
+        << (pad + QStringList{"abcdefgh"}) << "abcdefghij" << 3050 << 3050;
+}
+
+void TestFreq::stemRank() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, word);
+    QFETCH(int, rank);
+    QFETCH(int, expected);
+    FreqList list = listOf(words);
+    QCOMPARE(list.stemRank(word, rank), expected);
+}
+
+void TestFreq::stemRankLooksAtMost300Neighbours() {
+    // The common "wandelt" sorts after the rare words that share its prefix.
+    auto withNeighbours = [](int n) {
+        QStringList words = QStringList{"wandelt"} + filler(3100);
+        const QStringList tails = filler(n);
+        for (const QString& t : tails)
+            words << QStringLiteral("wandel") + t;
+        return listOf(words);
+    };
+    QCOMPARE(withNeighbours(299).stemRank(u"wandelbar", 60000), 1);
+    QCOMPARE(withNeighbours(300).stemRank(u"wandelbar", 60000), 3102);
+}
+
+void TestFreq::compoundRank_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("expected");
+    const QStringList pad = filler(3000);
+    QTest::newRow("linking s") << (QStringList{"arbeit", "zeit"} + pad) << "arbeitszeit" << 2;
+    QTest::newRow("head without -en")
+        << (pad + QStringList{"frau", "arzt"}) << "frauenarzt" << 3002;
+    QTest::newRow("head without -e") << (QStringList{"hund", "hütte"} + pad) << "hundehütte" << 2;
+    QTest::newRow("rare tail does not help")
+        << (QStringList{"arbeit"} + filler(20000) + QStringList{"zeit"}) << "arbeitszeit" << 60000;
+    QTest::newRow("tail through its stem")
+        << (QStringList{"haus", "schlüssel"} + pad) << "hausschlüsseln" << 2;
+    QTest::newRow("head without -n") << (QStringList{"sonne", "blume"} + pad) << "sonnenblume" << 2;
+    QTest::newRow("two-letter head ignored")
+        << (QStringList{"ab", "zeit"} + pad) << "abenzeit" << 60000;
+    QTest::newRow("shorter than 8") << (QStringList{"abc", "zeit"} + pad) << "abczeit" << 60000;
+}
+
+void TestFreq::compoundRank() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, word);
+    QFETCH(int, expected);
+    FreqList list = listOf(words);
+    QCOMPARE(list.compoundRank(word, 60000), expected);
+}
+
+void TestFreq::arNorm() {
+    QCOMPARE(FreqList::arNorm(u"أإآٱ ى ة ؤ ئ"), QStringLiteral("اااا ي ه و ي"));
+}
+
+void TestFreq::arabicRank_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("article and pronoun suffix") << QStringList{"من", "كتاب"} << "الكتابهم" << 2;
+    QTest::newRow("conjunction and article") << QStringList{"الكتاب", "كتاب"} << "والكتاب" << 1;
+    QTest::newRow("normal forms match") << QStringList{"من", "أنا"} << "انا" << 2;
+    QTest::newRow("one-letter stem never used") << QStringList{"ب"} << "وبه" << 60000;
+    QTest::newRow("feminine teh before a suffix") << QStringList{"من", "مدرسة"} << "مدرستها" << 2;
+    QTest::newRow("future particle before present tense")
+        << QStringList{"من", "يكتب"} << "سيكتب" << 2;
+    QTest::newRow("future particle needs present tense")
+        << QStringList{"من", "كتب"} << "سكتب" << 60000;
+    QTest::newRow("nothing") << QStringList{"من"} << "قلم" << 60000;
+}
+
+void TestFreq::arabicRank() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, word);
+    QFETCH(int, expected);
+    FreqList list = listOf(words, "ar");
+    QCOMPARE(list.arabicRank(word), expected);
+    QCOMPARE(list.arabicRank(word), expected); // from the cache
+}
+
+void TestFreq::ocrFix_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("expected"); // empty: none
+    QTest::newRow("two i read for l") << QStringList{"hello"} << "heiio"
+                                      << "hello";
+    QTest::newRow("lowest rank wins") << QStringList{"ill", "lil", "lli"} << "iii"
+                                      << "ill";
+    QTest::newRow("unlisted") << QStringList{"hello"} << "heiip"
+                              << "";
+    QTest::newRow("no i") << QStringList{"hello"} << "hello"
+                          << "";
+    QTest::newRow("five i") << QStringList{"lllll"} << "iiiii"
+                            << "lllll";
+    QTest::newRow("six i give none") << QStringList{"llllll"} << "iiiiii"
+                                     << "";
+}
+
+void TestFreq::ocrFix() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, word);
+    QFETCH(QString, expected);
+    const FreqList list = listOf(words);
+    QCOMPARE(list.ocrFix(word).value_or(QString()), expected);
+}
+
+void TestFreq::rankOf() {
+    FreqList de = listOf({"der", "kitab"});
+    QCOMPARE(de.rankOf(u"kitab", langById("de")), 2);
+    QCOMPARE(de.rankOf(u"dem", langById("de")), 60000);
+    FreqList ar = listOf({"من", "كتاب"}, "ar");
+    QCOMPARE(ar.rankOf(u"الكتاب", langById("lev")), 2);
+    QCOMPARE(ar.rankOf(u"الكتاب", langById("de")), 60000); // Arabic rules follow the language
+}
+
+void TestFreq::freqUrl_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("path"); // empty: none
+    QTest::newRow("German") << "de"
+                            << "/2018/de/de_50k.txt";
+    QTest::newRow("Portuguese list code") << "pt"
+                                          << "/2018/pt_br/pt_br_50k.txt";
+    QTest::newRow("Levantine uses Arabic") << "lev"
+                                           << "/2018/ar/ar_50k.txt";
+    QTest::newRow("Hindi only in 2016") << "hi"
+                                        << "/2016/hi/hi_50k.txt";
+    QTest::newRow("Urdu has none") << "ur"
+                                   << "";
+}
+
+void TestFreq::freqUrl() {
+    QFETCH(QString, lang);
+    QFETCH(QString, path);
+    const auto url = ::freqUrl(langById(lang));
+    QCOMPARE(url.has_value(), !path.isEmpty());
+    if (url) QCOMPARE(*url, server.url(path));
+}
+
+void TestFreq::concurrentCallersShareOneDownload() {
+    TestHome home;
+    const QString text = listText({"de", "het", "een"});
+    FakeServer::Response slow = FakeServer::text(text.toUtf8());
+    slow.delayMs = 200;
+    server.route("/2018/nl/nl_50k.txt", slow);
+    auto first = loadFreq(langById("nl"));
+    auto second = loadFreq(langById("nl"));
+    const auto a = wait(std::move(first));
+    const auto b = wait(std::move(second));
+    QCOMPARE(a.get(), b.get());
+    QCOMPARE(a->ranks.value(u"het", 0), 2);
+    QCOMPARE(server.count("/2018/nl/nl_50k.txt"), 1);
+    // Kept on disk unchanged, with nothing half-written beside it.
+    QCOMPARE(home.dir().entryList(QDir::Files), QStringList{"freq_nl.txt"});
+    QFile copy(home.path("freq_nl.txt"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(copy.readAll()), text);
+    // Later callers get the finished list at once.
+    QCOMPARE(wait(loadFreq(langById("nl"))).get(), a.get());
+    QCOMPARE(server.count("/2018/nl/nl_50k.txt"), 1);
+}
+
+void TestFreq::localCopyIsUsed() {
+    TestHome home;
+    QFile copy(home.path("freq_sv.txt"));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write("och 10\natt 9\n");
+    copy.close();
+    const auto list = wait(loadFreq(langById("sv")));
+    QCOMPARE(list->ranks.value(u"att", 0), 2);
+    QCOMPARE(server.count("/2018/sv/sv_50k.txt"), 0);
+}
+
+void TestFreq::failedLoadIsSharedThenRetried() {
+    TestHome home;
+    FakeServer::Response down = FakeServer::text("busy", 503);
+    down.delayMs = 200;
+    server.route("/2018/da/da_50k.txt", down);
+    auto first = loadFreq(langById("da"));
+    auto second = loadFreq(langById("da"));
+    for (auto* task : {&first, &second}) {
+        try {
+            wait(std::move(*task));
+            QFAIL("expected HttpFail");
+        } catch (const HttpFail& f) {
+            QCOMPARE(f.status, 503);
+        }
+    }
+    QCOMPARE(server.count("/2018/da/da_50k.txt"), 1);
+    QVERIFY(!QFile::exists(home.path("freq_da.txt")));
+
+    server.route("/2018/da/da_50k.txt", FakeServer::text("og 10\njeg 9\n"));
+    const auto list = wait(loadFreq(langById("da")));
+    QCOMPARE(list->ranks.value(u"jeg", 0), 2);
+    QCOMPARE(server.count("/2018/da/da_50k.txt"), 2);
+}
+
+void TestFreq::brokenDownloadLeavesNoCopy() {
+    TestHome home;
+    FakeServer::Response cut = FakeServer::text(listText(filler(2000)).toUtf8());
+    cut.fault = FakeServer::Fault::Truncate;
+    server.route("/2018/fi/fi_50k.txt", cut);
+    QVERIFY_THROWS_EXCEPTION(ConnectionFail, wait(loadFreq(langById("fi"))));
+    QVERIFY(home.dir().entryList(QDir::Files).isEmpty());
+}
+
+void TestFreq::unwritableCopyStillGivesList() {
+    TestHome home;
+    QFile blocker(home.path("file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("MIRSA_HOME", home.path("file/home").toUtf8()); // a directory that cannot be made
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not keep the word list"));
+    server.route("/2018/ro/ro_50k.txt", FakeServer::text("si 10\nnu 9\n"));
+    const auto list = wait(loadFreq(langById("ro")));
+    QCOMPARE(list->ranks.value(u"nu", 0), 2);
+}
+
+void TestFreq::hindiComesFrom2016Lists() {
+    TestHome home;
+    server.route("/2016/hi/hi_50k.txt", FakeServer::text("है 10\nमें 9\n"));
+    const auto list = wait(loadFreq(langById("hi")));
+    QCOMPARE(list->ranks.value(u"में", 0), 2);
+    QCOMPARE(server.count("/2016/hi/hi_50k.txt"), 1);
+    QVERIFY(QFile::exists(home.path("freq_hi.txt")));
+}
+
+void TestFreq::urduFailsWithoutRequest() {
+    TestHome home;
+    const auto before = server.requests.size();
+    try {
+        wait(loadFreq(langById("ur")));
+        QFAIL("expected NoListFail");
+    } catch (const NoListFail& f) {
+        QCOMPARE(f.text(), QStringLiteral("No word-frequency list for Urdu"));
+    }
+    QCOMPARE(server.requests.size(), before);
+}
+
+void TestFreq::realLists() {
+    const QString dir = qEnvironmentVariable("MIRSA_DATA_DIR") + "/data/freq/";
+    if (qEnvironmentVariableIsEmpty("MIRSA_DATA_DIR") || !QFile::exists(dir + "de_50k.txt"))
+        QSKIP("set MIRSA_DATA_DIR to the folder holding data/freq/<code>_50k.txt to run");
+    auto read = [&](const QString& code, const QString& langId) {
+        QFile f(dir + code + "_50k.txt");
+        if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(f.fileName()));
+        return FreqList::parse(QString::fromUtf8(f.readAll()), langById(langId));
+    };
+    FreqList de = read("de", "de");
+    QVERIFY(de.ranks.size() > 49000);
+    QCOMPARE(de.ranks.value(u"ich", 0), 1);
+    // A listed compound is found to be as easy as its harder part.
+    const int party = de.ranks.value(u"geburtstagsfeier", 0);
+    const int parts = std::max(de.ranks.value(u"geburtstag", 0), de.ranks.value(u"feier", 0));
+    QVERIFY(party > parts);
+    QCOMPARE(de.compoundRank(u"geburtstagsfeier", party), parts);
+    QVERIFY(de.stemRank(u"arbeitszeitenx", 60000) <= de.ranks.value(u"arbeitszeiten", 0));
+
+    FreqList fr = read("fr", "fr");
+    QVERIFY(fr.ranks.contains(u"aujourd'hui"));
+    QCOMPARE(fr.rankOf(u"aujourd'hui", langById("fr")), fr.ranks.value(u"aujourd'hui", 0));
+
+    FreqList ar = read("ar", "ar");
+    const int article = ar.ranks.value(u"الكتاب", 0);
+    QVERIFY(article > 0);
+    QCOMPARE(ar.arabicRank(u"والكتاب"), std::min(article, ar.ranks.value(u"كتاب", 60000)));
+    QVERIFY(ar.arabicRank(u"بكتابهم") <= ar.ranks.value(u"كتاب", 60000));
+}
+
+QTEST_GUILESS_MAIN(TestFreq)
+#include "test_freq.moc"

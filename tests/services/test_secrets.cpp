@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs twice: inside a private keyring session (MIRSA_TEST_KEYRING=1) and with no keyring.
+
+#include "platform/secret_store.h"
+#include "services/store.h"
+#include "support/test_home.h"
+#include "support/wait.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+bool keyringExpected() {
+    return qEnvironmentVariableIntValue("MIRSA_TEST_KEYRING") == 1;
+}
+
+std::unique_ptr<AppState> started() {
+    auto s = std::make_unique<AppState>();
+    wait(s->init());
+    return s;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList secrets{"https://addon.example/SECRETMANIFEST1/manifest.json",
+                          "TMDBSECRET2",
+                          "TORBOXSECRET3",
+                          "https://subs.example/SUBSECRET4",
+                          "GROQSECRET5",
+                          "IDXSECRET6",
+                          "SESSIONSECRET7"};
+
+Profile withSecrets(Profile p) {
+    p.manifest = secrets[0];
+    p.tmdb = secrets[1];
+    p.torbox = secrets[2];
+    p.subServer = secrets[3];
+    p.groq = secrets[4];
+    p.indexers[1].key = secrets[5];
+    p.session = secrets[6];
+    return p;
+}
+
+} // namespace
+
+class TestSecrets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void modeIsAnnounced();
+    void secretsNeverInTheClear();
+    void keyringRoundTrip();
+    void olderPlainSecretsMoveIntoKeyring();
+};
+
+void TestSecrets::modeIsAnnounced() {
+    TestHome home;
+    auto s = started();
+    s->updateProfile(withSecrets(s->profile())); // the first write tells whether a store answers
+    auto again = started();
+    QCOMPARE(again->secretsVolatile(), !keyringExpected());
+    if (!keyringExpected())
+        QVERIFY(
+            QString::fromUtf8(fileBytes(home.path("player.log"))).contains("no keyring answered"));
+}
+
+void TestSecrets::secretsNeverInTheClear() {
+    TestHome home;
+    auto s = started();
+    s->updateProfile(withSecrets(s->profile()));
+    s->addProfile("Other", secrets[0], {"fr"});
+    s->saveProgress();
+    s->flush();
+    s->logLine("after saving " + s->profile().name);
+    QCOMPARE(s->profile().tmdb, secrets[1]); // usable for this run either way
+    const QByteArray prefs = fileBytes(home.path("preferences.ini"));
+    const QByteArray log = fileBytes(home.path("player.log"));
+    QVERIFY(prefs.contains("profiles"));
+    for (const QString& secret : secrets) {
+        QVERIFY2(!prefs.contains(secret.toUtf8()), qPrintable(secret));
+        QVERIFY2(!log.contains(secret.toUtf8()), qPrintable(secret));
+    }
+}
+
+void TestSecrets::keyringRoundTrip() {
+    if (!keyringExpected())
+        QSKIP("no private keyring session (run through tests/support/with-keyring)");
+    TestHome home;
+    {
+        auto s = started();
+        QVERIFY(!s->secretsVolatile());
+        s->updateProfile(withSecrets(s->profile()));
+        s->addProfile("Ana", "", {"es"});
+    }
+    QTest::qWait(300); // writes are not waited for
+    auto s = started();
+    QCOMPARE(s->profile().tmdb, secrets[1]);
+    QCOMPARE(s->profile().manifest, secrets[0]);
+    QCOMPARE(s->profile().indexers[1].key, secrets[5]);
+    QCOMPARE(s->profile().session, secrets[6]);
+    const QString removed = s->profile().id;
+    s->selectProfile(s->profiles[1].id);
+    s->removeProfile(removed);
+    QTest::qWait(300);
+    const auto r = wait(secret_store::read(removed + "/tmdb", std::chrono::milliseconds(3000)));
+    QVERIFY(r.answered);
+    QVERIFY(!r.value); // a removed profile's keys leave the keyring with it
+}
+
+void TestSecrets::olderPlainSecretsMoveIntoKeyring() {
+    TestHome home;
+    {
+        auto prefs = home.prefs();
+        prefs->setValue("profiles", R"([{"id":"p1","name":"Me","tmdb":"OLDPLAINTMDB"}])");
+        prefs->sync();
+    }
+    auto s = started();
+    QCOMPARE(s->profile().tmdb, QStringLiteral("OLDPLAINTMDB")); // still read
+    s->flush();
+    if (keyringExpected()) {
+        QVERIFY(!fileBytes(home.path("preferences.ini")).contains("OLDPLAINTMDB"));
+        QTest::qWait(300);
+        auto again = started();
+        QCOMPARE(again->profile().tmdb, QStringLiteral("OLDPLAINTMDB"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSecrets)
+#include "test_secrets.moc"
