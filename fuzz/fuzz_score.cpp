@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const Json json = Json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
     try {
         const Score score = Score::fromJson(json);
         if (!(Score::fromJson(score.toJson()) == score)) std::abort();
         (void)score.estimatedFrom();
-        (void)cefrIndex(score.level);
     } catch (const FormatError&) {
         // Unreadable records are dropped by the callers.
     }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 
+#include "cli/catalogue.h"
+#include "cli/content.h"
+#include "cli/define.h"
 #include "cli/level.h"
 
 #include <QCoreApplication>
@@ -32,13 +35,25 @@ int runPlay(const QStringList& args)
 const QList<Command>& commands()
 {
     static const QList<Command> list{
+        {"book", "book FILE [--lang ID [--freq LISTFILE]]",
+         "counts the paragraphs and words of an EPUB or .txt book and levels it for a language, as JSON",
+         book},
         {"cues", "cues FILE", "prints the timed lines of a subtitle file (SRT, WebVTT, JSON) as JSON",
          cues},
+        {"define", "define WORD --lang ID",
+         "prints the dictionary entry of a word (lemma, senses, source, short gloss) as JSON, or null",
+         define},
+        {"feed", "feed URL-or-FILE",
+         "prints the episodes of a podcast feed, oldest first, one JSON line per episode", feed},
         {"level", "level --lang ID [--freq LISTFILE] FILE...",
          "levels subtitle files for a language (en for English), one JSON line per file", level},
+        {"level", "level --lang ID --type movie|series --title IMDB_ID [--title ...]",
+         "levels catalogue titles from their online subtitles, one JSON line per title", level},
         {"play", "play FILE-or-URL [--start SECONDS]",
          "plays media in a plain window and prints its subtitle lines (a check of the player)",
          runPlay, true},
+        {"search", "search QUERY",
+         "searches the catalogue: series, then films, one JSON line per title", search},
     };
     return list;
 }

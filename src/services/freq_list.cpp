@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,10 @@ int FreqList::compoundRank(QStringView word, int rank)
 {
     const qsizetype len = word.size();
     if (len < 8) return rank;
+    // The best split depends on the word alone, so it is kept: a rare compound comes back in
+    // every title that uses it, and finding its parts is many look-ups.
+    if (const int* best = _compoundCache.find(word)) return std::min(rank, *best);
+    int best = std::numeric_limits<int>::max();
     for (qsizetype i = 4; i <= len - 4; ++i) {
         const QStringView head = word.first(i);
         const QStringView tail = word.sliced(i);
@@ -122,11 +127,11 @@ int FreqList::compoundRank(QStringView word, int rank)
             if (heads[k].size() < 3) continue;
             const int* headRank = ranks.find(heads[k]);
             if (!headRank) continue;
-            const int split = std::max(*headRank, tailRank);
-            if (split < rank) rank = split;
+            best = std::min(best, std::max(*headRank, tailRank));
         }
     }
-    return rank;
+    _compoundCache.insert(word.toString(), best);
+    return std::min(rank, best);
 }
 
 QString FreqList::arNorm(QStringView text)

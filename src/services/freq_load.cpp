@@ -6,14 +6,15 @@
 #include "services/endpoints.h"
 #include "services/net.h"
 
-#include <coroutine>
-#include <exception>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
+
+#include <coroutine>
+#include <exception>
 
 Q_LOGGING_CATEGORY(lcFreq, "mirsa.freq")
 
@@ -27,7 +28,8 @@ using ListPtr = std::shared_ptr<FreqList>;
 // once, so the later callers park here and are resumed when the load settles.
 class SharedLoad {
 public:
-    void settle(ListPtr list, std::exception_ptr error) {
+    void settle(ListPtr list, std::exception_ptr error)
+    {
         _done = true;
         _list = std::move(list);
         _error = std::move(error);
@@ -39,7 +41,8 @@ public:
         std::shared_ptr<SharedLoad> load; // keeps the state while we wait
         bool await_ready() const noexcept { return load->_done; }
         void await_suspend(std::coroutine_handle<> h) { load->_waiters.push_back(h); }
-        ListPtr await_resume() const {
+        ListPtr await_resume() const
+        {
             if (load->_error) std::rethrow_exception(load->_error);
             return load->_list;
         }
@@ -52,30 +55,35 @@ private:
     std::vector<std::coroutine_handle<>> _waiters;
 };
 
-QHash<QString, ListPtr>& cache() {
+QHash<QString, ListPtr>& cache()
+{
     static QHash<QString, ListPtr> lists;
     return lists;
 }
 
-QHash<QString, std::shared_ptr<SharedLoad>>& loading() {
+QHash<QString, std::shared_ptr<SharedLoad>>& loading()
+{
     static QHash<QString, std::shared_ptr<SharedLoad>> loads;
     return loads;
 }
 
-QString localCopy(const QString& code) {
+QString localCopy(const QString& code)
+{
     return QDir(prefs::supportDir()).filePath(QStringLiteral("freq_%1.txt").arg(code));
 }
 
 // Written under a temporary name and renamed when complete: a copy cut short by a crash would
 // otherwise be read as the whole list in every later run.
-void writeCopy(const QString& path, const QString& text) {
+void writeCopy(const QString& path, const QString& text)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         qCWarning(lcFreq) << "could not keep the word list at" << path << file.errorString();
 }
 
-QCoro::Task<ListPtr> load(Lang lang) {
+QCoro::Task<ListPtr> load(Lang lang)
+{
     const QString path = localCopy(lang.freqCode);
     QString text;
     if (QFile file(path); file.exists()) {
@@ -93,11 +101,13 @@ QCoro::Task<ListPtr> load(Lang lang) {
 
 } // namespace
 
-std::optional<QString> freqUrl(const Lang& lang) {
+std::optional<QString> freqUrl(const Lang& lang)
+{
     return endpoints::freqListUrl(lang.freqCode);
 }
 
-QCoro::Task<std::shared_ptr<FreqList>> loadFreq(Lang lang) {
+QCoro::Task<std::shared_ptr<FreqList>> loadFreq(Lang lang)
+{
     const QString code = lang.freqCode;
     if (const auto it = cache().constFind(code); it != cache().cend()) co_return *it;
     if (const auto it = loading().constFind(code); it != loading().cend())

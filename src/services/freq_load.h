@@ -7,15 +7,15 @@
 
 #include "data/languages.h"
 #include "services/failure.h"
+#include "services/rank.h"
 #include "services/word_table.h"
+
+#include <QCoroTask>
+#include <QString>
 
 #include <memory>
 #include <optional>
-#include <QCoroTask>
-#include <QString>
 #include <vector>
-
-inline constexpr int notFoundRank = 60000;
 
 class FreqList {
 public:
@@ -44,6 +44,7 @@ private:
     const std::vector<Entry>& sorted();
 
     WordTable _stemCache;
+    WordTable _compoundCache; // the best split of each word asked about
     std::optional<WordTable> _arRanks;
     WordTable _arCache;
     std::vector<Entry> _sorted; // every key of ranks by code units, built on first use
@@ -54,7 +55,8 @@ private:
 class NoListFail : public Failure {
 public:
     explicit NoListFail(const Lang& lang)
-        : Failure(QStringLiteral("No word-frequency list for %1").arg(lang.name)) {}
+        : Failure(QStringLiteral("No word-frequency list for %1").arg(lang.name))
+    {}
 };
 
 // Where the list of the language is published, or none when there is no list.

@@ -67,6 +67,16 @@ inline qint64 integer(const Json& o, const char* key, qint64 fallback = 0)
     return optInt(o, key).value_or(fallback);
 }
 
+// The list under `key`; a missing one is empty.
+inline const Json& list(const Json& o, const char* key)
+{
+    static const Json empty = Json::array();
+    const Json* v = field(o, key);
+    if (!v) return empty;
+    if (!v->is_array()) bad(key);
+    return *v;
+}
+
 inline std::optional<QStringList> optStrList(const Json& o, const char* key)
 {
     const Json* v = field(o, key);

@@ -24,7 +24,7 @@ namespace {
 
 struct Memo {
     QDateTime fetched;
-    QString body;
+    QByteArray body;
 };
 QHash<QString, Memo>& memo()
 {
@@ -63,14 +63,17 @@ QCoro::Task<void> finish(QNetworkReply* reply, std::chrono::milliseconds timeout
     // Statuses of 400 and more are the caller's to report; anything else that went wrong
     // (refused, reset, a body cut short) is a connection failure.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 400 && reply->error() != QNetworkReply::NoError)
-        throw ConnectionFail(reply->errorString());
+    if (status < 400 && reply->error() != QNetworkReply::NoError) {
+        // Qt's text names the URL, which may carry a key.
+        const QString url = reply->url().toString();
+        throw ConnectionFail(reply->errorString().replace(url, redactUrl(url)));
+    }
 }
 
 } // namespace
 
-QCoro::Task<QString> getText(QString url, Headers headers, std::chrono::milliseconds timeout,
-                             std::chrono::seconds ttl)
+QCoro::Task<QByteArray> getBytes(QString url, Headers headers, std::chrono::milliseconds timeout,
+                                 std::chrono::seconds ttl)
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (const auto it = memo().constFind(url);
@@ -81,9 +84,15 @@ QCoro::Task<QString> getText(QString url, Headers headers, std::chrono::millisec
     co_await finish(reply.get(), timeout);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) throw HttpFail(status, url);
-    const QString text = decodeUtf8(reply->readAll());
-    memo().insert(url, {QDateTime::currentDateTime(), text});
-    co_return text;
+    const QByteArray body = reply->readAll();
+    memo().insert(url, {QDateTime::currentDateTime(), body});
+    co_return body;
+}
+
+QCoro::Task<QString> getText(QString url, Headers headers, std::chrono::milliseconds timeout,
+                             std::chrono::seconds ttl)
+{
+    co_return decodeUtf8(co_await getBytes(std::move(url), std::move(headers), timeout, ttl));
 }
 
 QCoro::Task<Json> getJson(QString url, Headers headers, std::chrono::milliseconds timeout,
@@ -91,7 +100,10 @@ QCoro::Task<Json> getJson(QString url, Headers headers, std::chrono::millisecond
 {
     const QString text = co_await getText(url, std::move(headers), timeout, ttl);
     Json value = Json::parse(text.toStdString(), nullptr, false);
-    if (value.is_discarded()) throw FormatError(QStringLiteral("The answer is not JSON"));
+    if (value.is_discarded()) {
+        memo().remove(url); // a portal's or server's error page is not kept as the answer
+        throw FormatError(QStringLiteral("The answer is not JSON"));
+    }
     co_return value;
 }
 

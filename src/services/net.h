@@ -53,6 +53,10 @@ inline constexpr auto userAgent = "mirsa/0.1 (personal language app)";
 QCoro::Task<QString> getText(QString url, Headers headers = {},
                              std::chrono::milliseconds timeout = 25s,
                              std::chrono::seconds ttl = 1800s);
+// The body's bytes, for files whose encoding the caller decides (subtitle files, books).
+QCoro::Task<QByteArray> getBytes(QString url, Headers headers = {},
+                                 std::chrono::milliseconds timeout = 25s,
+                                 std::chrono::seconds ttl = 1800s);
 // getText, then JSON decoding; a body that is not JSON fails with FormatError.
 QCoro::Task<Json> getJson(QString url, Headers headers = {},
                           std::chrono::milliseconds timeout = 25s,

@@ -5,6 +5,7 @@
 
 #include "services/json_read.h"
 #include "services/newznab.h"
+#include "services/rank.h"
 
 #include <QObject>
 #include <QSet>
@@ -81,9 +82,6 @@ inline const QList<std::pair<QString, int>>& levelRanks()
     return ranks;
 }
 std::optional<int> levelRank(const QString& level);
-
-// A rank meaning "not in the frequency list".
-inline constexpr int notFoundRank = 60000;
 
 struct Progress {
     QString level = QStringLiteral("A1");

@@ -2,23 +2,26 @@
 // Score records as stored in score files and exchanged with the shared-levels server.
 #include "services/scoring.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <climits>
-#include <QSet>
 
 using jsonr::bad;
 using jsonr::field;
 
 namespace {
 
-const Json& required(const Json& o, const char* key) {
+const Json& required(const Json& o, const char* key)
+{
     const Json* v = field(o, key);
     if (!v) throw FormatError(QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
     return *v;
 }
 
 // Counts and ranks must be written as integers; 3.0 is a float, not a count.
-int asInt(const Json& v, const char* key) {
+int asInt(const Json& v, const char* key)
+{
     if (v.is_number_unsigned()) {
         if (v.get<quint64>() > quint64(INT_MAX)) bad(key);
         return int(v.get<quint64>());
@@ -29,12 +32,14 @@ int asInt(const Json& v, const char* key) {
     return int(i);
 }
 
-double asNumber(const Json& v, const char* key) {
+double asNumber(const Json& v, const char* key)
+{
     if (!v.is_number()) bad(key);
     return v.get<double>();
 }
 
-template <class Add> void readCounts(const Json& v, const char* key, Add&& add) {
+template <class Add> void readCounts(const Json& v, const char* key, Add&& add)
+{
     if (!v.is_object()) bad(key);
     for (const auto& [word, n] : v.items())
         add(QString::fromStdString(word), asInt(n, key));
@@ -42,11 +47,13 @@ template <class Add> void readCounts(const Json& v, const char* key, Add&& add) 
 
 } // namespace
 
-bool Score::estimated() const {
+bool Score::estimated() const
+{
     return source == u"english" || source.startsWith(u"other:");
 }
 
-QString Score::estimatedFrom() const {
+QString Score::estimatedFrom() const
+{
     const QString english = QStringLiteral("English");
     if (!source.startsWith(u"other:")) return english;
     const QString id = source.sliced(6);
@@ -55,7 +62,8 @@ QString Score::estimatedFrom() const {
     return langById(id).name;
 }
 
-Score Score::fromJson(const Json& json) {
+Score Score::fromJson(const Json& json)
+{
     Score s;
     s.level = jsonr::requiredStr(json, "level");
     s.r95 = asInt(required(json, "r95"), "r95");
@@ -79,7 +87,8 @@ Score Score::fromJson(const Json& json) {
     return s;
 }
 
-Json Score::toJson() const {
+Json Score::toJson() const
+{
     Json j = Json::object();
     j["level"] = jsonr::sstr(level);
     j["r95"] = r95;

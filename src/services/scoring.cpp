@@ -343,7 +343,16 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
         text.add(line, lang);
 
     auto words = [&] { return size_t(text.wordIds.size()); };
-    std::vector<int> base(words(), -1); // the list's rank, for Arabic through arabicRank
+    // The list's rank of each word, through arabicRank for Arabic; -1 until it is needed.
+    std::vector<int> base(words());
+    {
+        std::vector<QStringView> all(words());
+        for (size_t w = 0; w < all.size(); ++w)
+            all[w] = text.word(int(w));
+        const std::vector<const int*> listed = freq.ranks.findAll(all);
+        for (size_t w = 0; w < all.size(); ++w)
+            base[w] = listed[w] ? *listed[w] : arabic ? -1 : notFoundRank;
+    }
     auto baseRank = [&](int w) {
         int& r = base[size_t(w)];
         if (r < 0) {
@@ -372,7 +381,7 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
         }
         for (size_t w = 0; w < words(); ++w) {
             if (lower[w]) continue;
-            if (midCaps[w] || (caps[w] >= 3 && freq.rankOf(text.word(int(w)), lang) > 1000))
+            if (midCaps[w] || (caps[w] >= 3 && baseRank(int(w)) > 1000)) // baseRank is rankOf
                 excluded[w] = 1;
         }
     }

@@ -8,12 +8,13 @@
 #include "services/json_read.h"
 #include "services/subs.h"
 
-#include <array>
-#include <optional>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <array>
+#include <optional>
 #include <utility>
 
 class FreqList;

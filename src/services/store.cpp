@@ -15,7 +15,13 @@ AppState& app()
 
 AppState::AppState()
 {
-    for (QTimer* t : {&_historyTimer, &_progressTimer, &_syncTimer}) t->setSingleShot(true);
+    for (QTimer* t : {&_historyTimer, &_progressTimer, &_syncTimer, &_askTimer, &_resumeTimer})
+        t->setSingleShot(true);
+    connect(&_askTimer, &QTimer::timeout, this, [this] { _askShared(); });
+    connect(&_resumeTimer, &QTimer::timeout, this, [this] {
+        notifyListeners();
+        _pump();
+    });
     connect(&_progressTimer, &QTimer::timeout, this, &AppState::writeProgress);
     connect(&_historyTimer, &QTimer::timeout, this, &AppState::writeHistory);
     connect(&_syncTimer, &QTimer::timeout, this, &AppState::syncInBackground);

@@ -8,8 +8,10 @@
 #include "data/languages.h"
 #include "services/meta.h"
 #include "services/records.h"
+#include "services/scoring.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QObject>
@@ -17,10 +19,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <QSet>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
-struct Score;
 
 class AppState : public QObject {
     Q_OBJECT
@@ -102,6 +106,27 @@ public:
 
     // Asks for an account sync 20 s after the last change, when signed in.
     void syncSoon();
+    // Levels of titles: in memory, on disk, from the queue on this device or the shared server.
+    QHash<QString, std::optional<Score>> scores;
+    int scoredCount = 0;
+    // Scales the queue's pause, retry and server timers; tests shorten them.
+    double timerScale = 1.0;
+
+    void queueScore(const Meta& meta, bool urgent = false);
+    std::optional<Score> scoreOf(const QString& scoreId, const QString& langId = {});
+    bool triedScore(const QString& scoreId, const QString& langId = {});
+    bool isScoring(const QString& scoreId) const;
+    bool scoringPaused() const;
+    int levellingLeft(const QString& langId) const;
+    bool levellingOnServer() const { return !_sharedServer().isEmpty(); }
+    QCoro::Task<void> storeScore(QString langId, QString scoreId, std::optional<Score> score);
+    // None for fewer than 10 cues or a language that cannot be levelled.
+    QCoro::Task<std::optional<Score>> scoreCues(QList<Cue> cues, Lang lang, QString source);
+    QCoro::Task<std::optional<Meta>> resolvePick(QString title, QString type);
+    static QString _scoreKey(const QString& langId, const QString& scoreId);
+    // The score file of a key; empty when the id cannot name a file safely.
+    QString _scoreFile(const QString& langId, const QString& scoreId) const;
+
     // Runs the account sync without waiting; a failure is logged.
     void syncInBackground();
     // The synced document of the active profile: a few settings, progress and history.
@@ -111,6 +136,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Levelling a title on this device failed in a way that pauses the queue.
+    void levellingPaused(const QString& key, const QString& failure);
 
 private:
     QString langCodeValue() const { return langCode; }
@@ -127,6 +154,28 @@ private:
     void writeProgress();
     void writeHistory();
     void write(const QString& key, const QString& value);
+
+    struct Job {
+        Meta meta;
+        Lang lang;
+        QString key;
+    };
+    void _queueLocal(const Meta& meta, const Lang& lang, const QString& key);
+    void _pump();
+    QCoro::Task<void> runLocal(Job job);
+    QCoro::Task<std::optional<Score>> _scoreFromSubs(Meta meta, Lang lang, QString source);
+    QCoro::Task<void> _askShared();
+    void startTimer(QTimer& timer, double ms);
+
+    QSet<QString> _scoring;
+    QList<Job> _queue;
+    int _running = 0;
+    QList<Job> _pending; // in the order they were asked for
+    QSet<QString> _urgent;
+    QTimer _askTimer;
+    bool _serverBusy = false;
+    QDateTime _pausedUntil = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    QTimer _resumeTimer;
 
     std::unique_ptr<QSettings> _prefs;
     QDir _dir;

@@ -1,8 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The add-on protocol: the public catalogue (Cinemeta), the learner's stream add-on and the
+// public subtitles add-on. Failures of the network, of the status and of the JSON reach the
+// caller, except in searchAll.
+
+#include "data/languages.h"
+#include "services/meta.h"
+
 #include <QCoroTask>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One playable stream offered by the learner's add-on.
+struct StreamItem {
+    QString name;           // may hold line breaks
+    QString description;    // "description", else "title"
+    QString url;            // never empty
+    QStringList audioFlags; // country codes after the 🌐 marker
+    QStringList subFlags;   // country codes after the 📝 marker
+    std::optional<QString> filename;
+
+    bool hasAudio(const Lang& lang) const;
+    bool hasSubs(const Lang& lang) const;
+};
+
+// One subtitle file; lang is the add-on's three-letter code ("eng", "pob").
+struct SubFile {
+    QString url;
+    QString lang;
+};
 
 // The add-on base URL behind a manifest link (stremio:// links and redirects included).
 QCoro::Task<QString> resolveAddonBase(QString link);
+
+// The catalogue entry for a title: the first whose name equals it ignoring case, else the first.
+QCoro::Task<std::optional<Meta>> searchTitle(QString title, QString type);
+// At most 12 series, then at most 12 films; never fails (a failed half gives nothing).
+QCoro::Task<QList<Meta>> searchAll(QString query);
+// A title with its episodes.
+QCoro::Task<Meta> fetchMeta(QString type, QString id);
+
+// The streams of a film or an episode (`id` is `<imdb id>:<season>:<episode>`), in the add-on's
+// order. The base carries the learner's credential: failures never show it.
+QCoro::Task<QList<StreamItem>> fetchStreams(QString base, QString type, QString id);
+// The first stream with audio in the language, else with its subtitles, else the first.
+std::optional<StreamItem> bestStream(const QList<StreamItem>& streams, const Lang& lang);
+
+// Every subtitle file the add-on offers for a film or an episode. Calls leave at least 400 ms
+// apart, in the order they were made.
+QCoro::Task<QList<SubFile>> fetchSubtitleFiles(QString type, QString id);

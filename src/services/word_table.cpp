@@ -71,6 +71,30 @@ const int* WordTable::find(QStringView word) const
     return e ? &_values[e - 1] : nullptr;
 }
 
+std::vector<const int*> WordTable::findAll(const std::vector<QStringView>& words) const
+{
+    const size_t n = words.size();
+    std::vector<const int*> found(n, nullptr);
+    if (_slots.empty()) return found;
+    std::vector<size_t> hashes(n);
+    for (size_t i = 0; i < n; ++i)
+        hashes[i] = hashOf(words[i]);
+    // Each look-up reads a slot, then the key it names, then the key's text; fetch these for
+    // words 24, 16 and 8 places ahead of the one being looked up.
+    const size_t mask = _slots.size() - 1;
+    auto slotAt = [&](size_t i) -> const Slot& { return _slots[hashes[i] & mask]; };
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 24 < n) __builtin_prefetch(&slotAt(i + 24));
+        if (i + 16 < n)
+            if (const quint32 e = slotAt(i + 16).entry) __builtin_prefetch(&_keys[e - 1]);
+        if (i + 8 < n)
+            if (const quint32 e = slotAt(i + 8).entry) __builtin_prefetch(_keys[e - 1].constData());
+        const quint32 e = _slots[slotOf(words[i], hashes[i])].entry;
+        if (e) found[i] = &_values[e - 1];
+    }
+    return found;
+}
+
 std::pair<int*, bool> WordTable::emplace(QString word, int value)
 {
     grow();

@@ -23,6 +23,9 @@ public:
     void insertAll(std::vector<QString> words, int first);
 
     const int* find(QStringView word) const;
+    // find() of each word, for many at once: the memory of a large table is then fetched for
+    // several words together instead of one miss after another.
+    std::vector<const int*> findAll(const std::vector<QStringView>& words) const;
     int value(QStringView word, int fallback) const
     {
         const int* v = find(word);

@@ -13,7 +13,8 @@
 
 namespace {
 
-QString ranksText(FreqList& list, const QStringList& words) {
+QString ranksText(FreqList& list, const QStringList& words)
+{
     QStringList parts;
     for (const QString& w : words)
         parts << QStringLiteral("%1=%2").arg(w).arg(list.ranks.value(w, notFoundRank));
@@ -54,12 +55,14 @@ private:
     FakeServer server;
 };
 
-void TestFreq::initTestCase() {
+void TestFreq::initTestCase()
+{
     qputenv("MIRSA_FREQ_BASE", server.url("/2018").toUtf8());
     qputenv("MIRSA_FREQ2016_BASE", server.url("/2016").toUtf8());
 }
 
-void TestFreq::parse_data() {
+void TestFreq::parse_data()
+{
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("probe");
@@ -91,7 +94,8 @@ void TestFreq::parse_data() {
                                 << "" << derDie << "der=60000 die=60000 und=60000" << 0;
 }
 
-void TestFreq::parse() {
+void TestFreq::parse()
+{
     QFETCH(QString, lang);
     QFETCH(QString, text);
     QFETCH(QStringList, probe);
@@ -102,7 +106,8 @@ void TestFreq::parse() {
     QCOMPARE(list.ranks.size(), size);
 }
 
-void TestFreq::stemRank_data() {
+void TestFreq::stemRank_data()
+{
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("rank");
@@ -124,7 +129,8 @@ void TestFreq::stemRank_data() {
         << (pad + QStringList{"abcdefgh"}) << "abcdefghij" << 3050 << 3050;
 }
 
-void TestFreq::stemRank() {
+void TestFreq::stemRank()
+{
     QFETCH(QStringList, words);
     QFETCH(QString, word);
     QFETCH(int, rank);
@@ -133,7 +139,8 @@ void TestFreq::stemRank() {
     QCOMPARE(list.stemRank(word, rank), expected);
 }
 
-void TestFreq::stemRankLooksAtMost300Neighbours() {
+void TestFreq::stemRankLooksAtMost300Neighbours()
+{
     // The common "wandelt" sorts after the rare words that share its prefix.
     auto withNeighbours = [](int n) {
         QStringList words = QStringList{"wandelt"} + filler(3100);
@@ -146,7 +153,8 @@ void TestFreq::stemRankLooksAtMost300Neighbours() {
     QCOMPARE(withNeighbours(300).stemRank(u"wandelbar", 60000), 3102);
 }
 
-void TestFreq::compoundRank_data() {
+void TestFreq::compoundRank_data()
+{
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("expected");
@@ -165,19 +173,25 @@ void TestFreq::compoundRank_data() {
     QTest::newRow("shorter than 8") << (QStringList{"abc", "zeit"} + pad) << "abczeit" << 60000;
 }
 
-void TestFreq::compoundRank() {
+void TestFreq::compoundRank()
+{
     QFETCH(QStringList, words);
     QFETCH(QString, word);
     QFETCH(int, expected);
     FreqList list = listOf(words);
     QCOMPARE(list.compoundRank(word, 60000), expected);
+    // Asked again, from the remembered split: never worse than the rank it is given.
+    QCOMPARE(list.compoundRank(word, 3), std::min(3, expected));
+    QCOMPARE(list.compoundRank(word, 60000), expected);
 }
 
-void TestFreq::arNorm() {
+void TestFreq::arNorm()
+{
     QCOMPARE(FreqList::arNorm(u"أإآٱ ى ة ؤ ئ"), QStringLiteral("اااا ي ه و ي"));
 }
 
-void TestFreq::arabicRank_data() {
+void TestFreq::arabicRank_data()
+{
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("expected");
@@ -193,7 +207,8 @@ void TestFreq::arabicRank_data() {
     QTest::newRow("nothing") << QStringList{"من"} << "قلم" << 60000;
 }
 
-void TestFreq::arabicRank() {
+void TestFreq::arabicRank()
+{
     QFETCH(QStringList, words);
     QFETCH(QString, word);
     QFETCH(int, expected);
@@ -202,7 +217,8 @@ void TestFreq::arabicRank() {
     QCOMPARE(list.arabicRank(word), expected); // from the cache
 }
 
-void TestFreq::ocrFix_data() {
+void TestFreq::ocrFix_data()
+{
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("expected"); // empty: none
@@ -220,7 +236,8 @@ void TestFreq::ocrFix_data() {
                                      << "";
 }
 
-void TestFreq::ocrFix() {
+void TestFreq::ocrFix()
+{
     QFETCH(QStringList, words);
     QFETCH(QString, word);
     QFETCH(QString, expected);
@@ -228,7 +245,8 @@ void TestFreq::ocrFix() {
     QCOMPARE(list.ocrFix(word).value_or(QString()), expected);
 }
 
-void TestFreq::rankOf() {
+void TestFreq::rankOf()
+{
     FreqList de = listOf({"der", "kitab"});
     QCOMPARE(de.rankOf(u"kitab", langById("de")), 2);
     QCOMPARE(de.rankOf(u"dem", langById("de")), 60000);
@@ -237,7 +255,8 @@ void TestFreq::rankOf() {
     QCOMPARE(ar.rankOf(u"الكتاب", langById("de")), 60000); // Arabic rules follow the language
 }
 
-void TestFreq::freqUrl_data() {
+void TestFreq::freqUrl_data()
+{
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("path"); // empty: none
     QTest::newRow("German") << "de"
@@ -252,7 +271,8 @@ void TestFreq::freqUrl_data() {
                                    << "";
 }
 
-void TestFreq::freqUrl() {
+void TestFreq::freqUrl()
+{
     QFETCH(QString, lang);
     QFETCH(QString, path);
     const auto url = ::freqUrl(langById(lang));
@@ -260,7 +280,8 @@ void TestFreq::freqUrl() {
     if (url) QCOMPARE(*url, server.url(path));
 }
 
-void TestFreq::concurrentCallersShareOneDownload() {
+void TestFreq::concurrentCallersShareOneDownload()
+{
     TestHome home;
     const QString text = listText({"de", "het", "een"});
     FakeServer::Response slow = FakeServer::text(text.toUtf8());
@@ -283,7 +304,8 @@ void TestFreq::concurrentCallersShareOneDownload() {
     QCOMPARE(server.count("/2018/nl/nl_50k.txt"), 1);
 }
 
-void TestFreq::localCopyIsUsed() {
+void TestFreq::localCopyIsUsed()
+{
     TestHome home;
     QFile copy(home.path("freq_sv.txt"));
     QVERIFY(copy.open(QIODevice::WriteOnly));
@@ -294,7 +316,8 @@ void TestFreq::localCopyIsUsed() {
     QCOMPARE(server.count("/2018/sv/sv_50k.txt"), 0);
 }
 
-void TestFreq::failedLoadIsSharedThenRetried() {
+void TestFreq::failedLoadIsSharedThenRetried()
+{
     TestHome home;
     FakeServer::Response down = FakeServer::text("busy", 503);
     down.delayMs = 200;
@@ -318,7 +341,8 @@ void TestFreq::failedLoadIsSharedThenRetried() {
     QCOMPARE(server.count("/2018/da/da_50k.txt"), 2);
 }
 
-void TestFreq::brokenDownloadLeavesNoCopy() {
+void TestFreq::brokenDownloadLeavesNoCopy()
+{
     TestHome home;
     FakeServer::Response cut = FakeServer::text(listText(filler(2000)).toUtf8());
     cut.fault = FakeServer::Fault::Truncate;
@@ -327,7 +351,8 @@ void TestFreq::brokenDownloadLeavesNoCopy() {
     QVERIFY(home.dir().entryList(QDir::Files).isEmpty());
 }
 
-void TestFreq::unwritableCopyStillGivesList() {
+void TestFreq::unwritableCopyStillGivesList()
+{
     TestHome home;
     QFile blocker(home.path("file"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -339,7 +364,8 @@ void TestFreq::unwritableCopyStillGivesList() {
     QCOMPARE(list->ranks.value(u"nu", 0), 2);
 }
 
-void TestFreq::hindiComesFrom2016Lists() {
+void TestFreq::hindiComesFrom2016Lists()
+{
     TestHome home;
     server.route("/2016/hi/hi_50k.txt", FakeServer::text("है 10\nमें 9\n"));
     const auto list = wait(loadFreq(langById("hi")));
@@ -348,7 +374,8 @@ void TestFreq::hindiComesFrom2016Lists() {
     QVERIFY(QFile::exists(home.path("freq_hi.txt")));
 }
 
-void TestFreq::urduFailsWithoutRequest() {
+void TestFreq::urduFailsWithoutRequest()
+{
     TestHome home;
     const auto before = server.requests.size();
     try {
@@ -360,7 +387,8 @@ void TestFreq::urduFailsWithoutRequest() {
     QCOMPARE(server.requests.size(), before);
 }
 
-void TestFreq::realLists() {
+void TestFreq::realLists()
+{
     const QString dir = qEnvironmentVariable("MIRSA_DATA_DIR") + "/data/freq/";
     if (qEnvironmentVariableIsEmpty("MIRSA_DATA_DIR") || !QFile::exists(dir + "de_50k.txt"))
         QSKIP("set MIRSA_DATA_DIR to the folder holding data/freq/<code>_50k.txt to run");

@@ -2,15 +2,17 @@
 #include "services/scoring.h"
 #include "word_lists.h"
 
-#include <algorithm>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 // "word:count:rank" for every counted word, sorted, so ties in order do not matter.
-QString counted(const Score& s) {
+QString counted(const Score& s)
+{
     QStringList out;
     for (const auto& [word, n] : s.words)
         out << QStringLiteral("%1:%2:%3").arg(word).arg(n).arg(s.ranks.value(word, -1));
@@ -18,14 +20,16 @@ QString counted(const Score& s) {
     return out.join(u' ');
 }
 
-Json scoreRecord() {
+Json scoreRecord()
+{
     return Json::parse(R"({"level": "B1", "r95": 9000, "r85": 2500, "unk": 0.04, "wpm": 151.5,
         "bands": [0.7, 0.1, 0.1, 0.1], "tokens": 5000, "uniques": 900, "avgLine": 6.25,
         "words": {"zug": 40, "auch": 12, "bahn": 12}, "ranks": {"zug": 800, "auch": 30, "bahn": 700},
         "source": "other:fr"})");
 }
 
-Cue cue(int i, std::chrono::microseconds length, const QString& text) {
+Cue cue(int i, std::chrono::microseconds length, const QString& text)
+{
     const std::chrono::microseconds start = i * 4s;
     return {start, start + length, text};
 }
@@ -37,6 +41,7 @@ class TestScoring : public QObject {
 private Q_SLOTS:
     void normalizeWord_data();
     void normalizeWord();
+    void normalizeWordIsFullLowerCasing();
     void tokenize_data();
     void tokenize();
     void levelIndex_data();
@@ -61,7 +66,8 @@ private Q_SLOTS:
     void estimated();
 };
 
-void TestScoring::normalizeWord_data() {
+void TestScoring::normalizeWord_data()
+{
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("normal");
@@ -84,14 +90,32 @@ void TestScoring::normalizeWord_data() {
                                           << "كَتَبَ";
 }
 
-void TestScoring::normalizeWord() {
+void TestScoring::normalizeWord()
+{
     QFETCH(QString, lang);
     QFETCH(QString, word);
     QFETCH(QString, normal);
     QCOMPARE(::normalizeWord(word, langById(lang)), normal);
 }
 
-void TestScoring::tokenize_data() {
+void TestScoring::normalizeWordIsFullLowerCasing()
+{
+    // Words that are already normal skip the conversion; that shortcut must agree with full
+    // lower-casing for every character.
+    const Lang& arabic = langById("ar");
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c)) continue;
+        const QString one{QChar(char16_t(c))};
+        QString lower = one.toLower();
+        lower.replace(u'\u2019', u'\'');
+        QCOMPARE(::normalizeWord(one, langById("de")), lower);
+        if ((c >= 0x064B && c <= 0x0652) || c == 0x0670 || c == 0x0640) lower.clear();
+        QCOMPARE(::normalizeWord(one, arabic), lower);
+    }
+}
+
+void TestScoring::tokenize_data()
+{
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("seen");
     QTest::newRow("apostrophes join") << "l’homme et don't"
@@ -117,7 +141,8 @@ void TestScoring::tokenize_data() {
                              << "";
 }
 
-void TestScoring::tokenize() {
+void TestScoring::tokenize()
+{
     QFETCH(QString, line);
     QFETCH(QString, seen);
     QStringList got;
@@ -126,7 +151,8 @@ void TestScoring::tokenize() {
     QCOMPARE(got.join(u'|'), seen);
 }
 
-void TestScoring::levelIndex_data() {
+void TestScoring::levelIndex_data()
+{
     QTest::addColumn<int>("rank");
     QTest::addColumn<double>("wpm"); // negative: none
     QTest::addColumn<int>("level");
@@ -148,14 +174,16 @@ void TestScoring::levelIndex_data() {
     QTest::newRow("never above C2") << 20000 << 500.0 << 5;
 }
 
-void TestScoring::levelIndex() {
+void TestScoring::levelIndex()
+{
     QFETCH(int, rank);
     QFETCH(double, wpm);
     QFETCH(int, level);
     QCOMPARE(::levelIndex(rank, wpm < 0 ? std::nullopt : std::optional(wpm)), level);
 }
 
-void TestScoring::levelForRank_data() {
+void TestScoring::levelForRank_data()
+{
     QTest::addColumn<int>("rank");
     QTest::addColumn<QString>("level");
     const QList<std::pair<int, const char*>> rows{
@@ -165,13 +193,15 @@ void TestScoring::levelForRank_data() {
         QTest::addRow("%d", rank) << rank << QString(level);
 }
 
-void TestScoring::levelForRank() {
+void TestScoring::levelForRank()
+{
     QFETCH(int, rank);
     QFETCH(QString, level);
     QCOMPARE(::levelForRank(rank), level);
 }
 
-void TestScoring::cefrIndex_data() {
+void TestScoring::cefrIndex_data()
+{
     QTest::addColumn<QString>("level");
     QTest::addColumn<int>("index");
     QTest::newRow("A1") << "A1" << 0;
@@ -181,13 +211,15 @@ void TestScoring::cefrIndex_data() {
     QTest::newRow("lower case is not a level") << "b1" << 0;
 }
 
-void TestScoring::cefrIndex() {
+void TestScoring::cefrIndex()
+{
     QFETCH(QString, level);
     QFETCH(int, index);
     QCOMPARE(::cefrIndex(level), index);
 }
 
-void TestScoring::counting_data() {
+void TestScoring::counting_data()
+{
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QStringList>("lines");
@@ -256,7 +288,8 @@ void TestScoring::counting_data() {
         << "chanterons:1:3101" << 1;
 }
 
-void TestScoring::counting() {
+void TestScoring::counting()
+{
     QFETCH(QString, lang);
     QFETCH(QStringList, list);
     QFETCH(QStringList, lines);
@@ -269,7 +302,8 @@ void TestScoring::counting() {
     QCOMPARE(s.uniques, int(s.words.size()));
 }
 
-void TestScoring::songAndSoundLinesCountInAverage() {
+void TestScoring::songAndSoundLinesCountInAverage()
+{
     FreqList freq = listOf({"der", "hund"});
     const Score s = scoreLines({"♪ der hund ♪", "[der hund bellt]", "(lacht) {\\an8}", "der hund"},
                                langById("de"), freq, "subtitles");
@@ -277,7 +311,8 @@ void TestScoring::songAndSoundLinesCountInAverage() {
     QCOMPARE(s.avgLine, 0.5);
 }
 
-void TestScoring::nothingCountedGivesQuestionMark() {
+void TestScoring::nothingCountedGivesQuestionMark()
+{
     FreqList freq = listOf({"der"});
     for (const QStringList& lines : {QStringList{}, QStringList{"♪ der ♪", "[Musik]"}}) {
         Score expected;
@@ -286,7 +321,8 @@ void TestScoring::nothingCountedGivesQuestionMark() {
     }
 }
 
-void TestScoring::rankFactorComesBeforeBounds() {
+void TestScoring::rankFactorComesBeforeBounds()
+{
     const QStringList list = filler(999) + QStringList{"woord"};
     const QStringList lines(10, "woord");
     FreqList de = listOf(list, "de");
@@ -299,7 +335,8 @@ void TestScoring::rankFactorComesBeforeBounds() {
     QCOMPARE(dutch.level, QStringLiteral("A2")); // 1000 / 0.58 rounds to 1724
 }
 
-void TestScoring::speedNeedsHalfAMinute() {
+void TestScoring::speedNeedsHalfAMinute()
+{
     FreqList freq = listOf({"je", "vois"});
     const QStringList lines{"je vois", "je [rires] vois je"};
     QVERIFY(!scoreLines(lines, langById("fr"), freq, "x", 0.5).wpm);
@@ -307,7 +344,8 @@ void TestScoring::speedNeedsHalfAMinute() {
     QCOMPARE(*scoreLines(lines, langById("fr"), freq, "x", 1.0).wpm, 5 / 1.08);
 }
 
-void TestScoring::scoreCueListEndToEnd() {
+void TestScoring::scoreCueListEndToEnd()
+{
     // ich 1, bin 2, hier 3, hund 1504, katze 3505.
     const QStringList list = QStringList{"ich", "bin", "hier"} + filler(1500) +
                              QStringList{"hund"} + filler(2000) + QStringList{"katze"};
@@ -341,7 +379,8 @@ void TestScoring::scoreCueListEndToEnd() {
     QCOMPARE(score->source, QStringLiteral("subtitles"));
 }
 
-void TestScoring::scoreCueListNeedsTenCuesAndScoring() {
+void TestScoring::scoreCueListNeedsTenCuesAndScoring()
+{
     FreqList freq = listOf({"ich"});
     QList<Cue> cues;
     for (int i = 0; i < 9; ++i)
@@ -353,7 +392,8 @@ void TestScoring::scoreCueListNeedsTenCuesAndScoring() {
     QVERIFY(!scoreCueList(cues, langById("zh"), freq, "subtitles"));
 }
 
-void TestScoring::jsonRoundTrip() {
+void TestScoring::jsonRoundTrip()
+{
     const Score s = Score::fromJson(scoreRecord());
     QCOMPARE(s.level, QStringLiteral("B1"));
     QCOMPARE(s.wpm, std::optional(151.5));
@@ -374,7 +414,8 @@ void TestScoring::jsonRoundTrip() {
     QCOMPARE(Score::fromJson(none.toJson()), none);
 }
 
-void TestScoring::jsonDefaults() {
+void TestScoring::jsonDefaults()
+{
     Json j = scoreRecord();
     for (const char* key : {"r85", "unk", "wpm", "source"})
         j.erase(key);
@@ -391,7 +432,8 @@ void TestScoring::jsonDefaults() {
     QVERIFY(!Score::fromJson(j).wpm);
 }
 
-void TestScoring::jsonRejects_data() {
+void TestScoring::jsonRejects_data()
+{
     QTest::addColumn<QString>("key");   // empty: replace the whole record
     QTest::addColumn<QString>("value"); // JSON text; empty: remove the key
     for (const char* key :
@@ -425,7 +467,8 @@ void TestScoring::jsonRejects_data() {
                                    << "[1, 2]";
 }
 
-void TestScoring::jsonRejects() {
+void TestScoring::jsonRejects()
+{
     QFETCH(QString, key);
     QFETCH(QString, value);
     Json j = scoreRecord();
@@ -438,7 +481,8 @@ void TestScoring::jsonRejects() {
     QVERIFY_THROWS_EXCEPTION(FormatError, Score::fromJson(j));
 }
 
-void TestScoring::estimated_data() {
+void TestScoring::estimated_data()
+{
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("estimated");
     QTest::addColumn<QString>("from");
@@ -453,7 +497,8 @@ void TestScoring::estimated_data() {
     QTest::newRow("other unknown id") << "other:xx" << true << "German";
 }
 
-void TestScoring::estimated() {
+void TestScoring::estimated()
+{
     QFETCH(QString, source);
     QFETCH(bool, estimated);
     QFETCH(QString, from);

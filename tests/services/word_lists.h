@@ -8,7 +8,8 @@
 #include <QStringList>
 
 // A list file holding these words, most frequent first.
-inline QString listText(const QStringList& words) {
+inline QString listText(const QStringList& words)
+{
     QString text;
     int count = 1000000;
     for (const QString& w : words)
@@ -16,13 +17,15 @@ inline QString listText(const QStringList& words) {
     return text;
 }
 
-inline FreqList listOf(const QStringList& words, const QString& langId = QStringLiteral("de")) {
+inline FreqList listOf(const QStringList& words, const QString& langId = QStringLiteral("de"))
+{
     return FreqList::parse(listText(words), langById(langId));
 }
 
 // n distinct letter-only words starting with "q", to push the words a test cares about down
 // the list.
-inline QStringList filler(int n) {
+inline QStringList filler(int n)
+{
     QStringList out;
     for (int i = 0; i < n; ++i) {
         QString w = QStringLiteral("q");

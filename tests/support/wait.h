@@ -1,57 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Runs a coroutine to its end on a nested event loop, and rethrows its failure. (QCoro's own
-// waitFor loses an exception and then waits forever.)
+// Tests run coroutines to their end the way the command line does.
 
-#include <QCoroTask>
-#include <QEventLoop>
-
-#include <exception>
-#include <optional>
-
-namespace detail {
-template <typename T>
-QCoro::Task<void> drive(QCoro::Task<T> task, QEventLoop& loop, std::optional<T>& result,
-                        std::exception_ptr& error, bool& done)
-{
-    try {
-        result.emplace(co_await std::move(task));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-
-inline QCoro::Task<void> drive(QCoro::Task<void> task, QEventLoop& loop, std::exception_ptr& error,
-                               bool& done)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-} // namespace detail
+#include "platform/block_on.h"
 
 template <typename T>
 T wait(QCoro::Task<T>&& task)
 {
-    QEventLoop loop;
-    std::exception_ptr error;
-    bool done = false;
-    if constexpr (std::is_void_v<T>) {
-        auto runner = detail::drive(std::move(task), loop, error, done);
-        if (!done) loop.exec();
-        if (error) std::rethrow_exception(error);
-    } else {
-        std::optional<T> result;
-        auto runner = detail::drive(std::move(task), loop, result, error, done);
-        if (!done) loop.exec();
-        if (error) std::rethrow_exception(error);
-        return std::move(*result);
-    }
+    return blockOn(std::move(task));
 }

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The TorBox download service: hand it an NZB link, follow the download, list what the
+// learner has there, and fetch a file.
+
+#include "services/failure.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What TorBox said went wrong; shown to the learner as it is.
+class TorBoxError : public Failure {
+public:
+    using Failure::Failure;
+};
+
+struct TbFile {
+    qint64 id = 0;
+    QString name;
+    qint64 size = 0;
+
+    QString ext() const;
+    bool isEbook() const;
+    bool isAudio() const;
+    bool isOtherBook() const;
+};
+
+struct TbItem {
+    qint64 id = 0;
+    bool usenet = false; // from the usenet list rather than the torrent list
+    QString name;
+    QString downloadState;
+    double progress = 0;
+    bool finished = false;
+    QList<TbFile> files;
+
+    bool hasBooks() const;
+};
+
+// A plain value around the learner's key, created where needed. Each call copies what it needs
+// before its first wait, so the client may be a temporary.
+class TorBox {
+public:
+    explicit TorBox(QString apiKey)
+        : apiKey(std::move(apiKey))
+    {}
+
+    // The id of the new usenet download.
+    QCoro::Task<qint64> addNzbLink(QString link, QString name) const;
+    QCoro::Task<std::optional<TbItem>> get(qint64 id) const;
+    QCoro::Task<QList<TbItem>> list(bool usenet) const;
+    // A download URL for one file of an item.
+    QCoro::Task<QString> link(TbItem item, TbFile file) const;
+    QCoro::Task<QByteArray> download(QString url) const;
+
+    QString apiKey;
+
+private:
+    QByteArray _auth() const;
+};

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// mirsa cues and mirsa level, run as a learner runs them.
+
+#include "support/fake_server.h"
+#include "support/test_home.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run mirsa(const QStringList& args, const TestHome& home, const QHash<QString, QString>& env = {})
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("MIRSA_HOME", home.dir().path());
+    for (auto it = env.cbegin(); it != env.cend(); ++it) e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(MIRSA_BINARY), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Ten two-second cues of twenty listed words; "nube" (rank 1500) is three of them.
+const char* const spanishSrt = "1\n00:00:01,000 --> 00:00:03,000\nel gato\n\n"
+                               "2\n00:00:04,000 --> 00:00:06,000\nla casa\n\n"
+                               "3\n00:00:07,000 --> 00:00:09,000\nel perro\n\n"
+                               "4\n00:00:10,000 --> 00:00:12,000\nla nube\n\n"
+                               "5\n00:00:13,000 --> 00:00:15,000\nel gato\n\n"
+                               "6\n00:00:16,000 --> 00:00:18,000\nla casa\n\n"
+                               "7\n00:00:19,000 --> 00:00:21,000\nel perro\n\n"
+                               "8\n00:00:22,000 --> 00:00:24,000\nla nube\n\n"
+                               "9\n00:00:25,000 --> 00:00:27,000\nel gato\n\n"
+                               "10\n00:00:28,000 --> 00:00:30,000\nnube casa\n\n";
+
+QByteArray spanishList()
+{
+    QByteArray list = "el 9000\nla 8000\ncasa 7000\ngato 6000\nperro 5000\n";
+    for (int i = 6; i < 1500; ++i) {
+        QByteArray w = "qz";
+        for (int k = i; k > 0; k /= 26) w += char('a' + k % 26);
+        list += w + " 10\n";
+    }
+    return list + "nube 5\n";
+}
+
+} // namespace
+
+class TestCliLevel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cuesPrintsMilliseconds();
+    void levelsAFileAsComputedByHand();
+    void unreadableFileDoesNotStopTheOthers();
+    void usageErrors_data();
+    void usageErrors();
+    void levelsCatalogueTitlesThroughTheQueue();
+};
+
+void TestCliLevel::cuesPrintsMilliseconds()
+{
+    TestHome home;
+    writeFile(home.path("a.srt"), "1\r\n00:00:01,250 --> 00:00:02,500\r\n<i>Hola</i>\r\n\r\n");
+    const Run r = mirsa({"cues", home.path("a.srt")}, home);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out.trimmed(), QByteArray(R"([{"start":1250,"end":2500,"text":"Hola"}])"));
+}
+
+void TestCliLevel::levelsAFileAsComputedByHand()
+{
+    TestHome home;
+    writeFile(home.path("es.srt"), spanishSrt);
+    writeFile(home.path("es.txt"), spanishList());
+    const Run r = mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"), home.path("es.srt")}, home);
+    QCOMPARE(r.status, 0);
+    const Json line = Json::parse(r.out.toStdString());
+    QCOMPARE(line["file"].get<std::string>(), home.path("es.srt").toStdString());
+    const Json& s = line["score"];
+    // 20 tokens, sorted ranks: 17 of rank 5 or better, then 1500 three times.
+    QCOMPARE(s["tokens"].get<int>(), 20);
+    QCOMPARE(s["r85"].get<int>(), 1500); // index floor(0.85 * 20) = 17
+    QCOMPARE(s["r95"].get<int>(), 1500);
+    QCOMPARE(s["uniques"].get<int>(), 6);
+    QVERIFY(s["wpm"].is_null()); // 20 s of speech is too little to time
+    QCOMPARE(s["level"].get<std::string>(), "A2"); // 1500: between 1200 and 2300
+    QCOMPARE(s["words"].begin().key(), "el");    // most frequent first
+    QCOMPARE(s["source"].get<std::string>(), "subtitles");
+}
+
+void TestCliLevel::unreadableFileDoesNotStopTheOthers()
+{
+    TestHome home;
+    writeFile(home.path("es.srt"), spanishSrt);
+    writeFile(home.path("es.txt"), spanishList());
+    writeFile(home.path("short.srt"), "1\n00:00:01,000 --> 00:00:02,000\nhola\n\n");
+    const Run r = mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"), home.path("missing.srt"),
+                         home.path("short.srt"), home.path("es.srt")},
+                        home);
+    QCOMPARE(r.status, 1);
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    const Json missing = Json::parse(lines[0].toStdString());
+    QVERIFY(missing["score"].is_null());
+    QVERIFY(missing["error"].get<std::string>().find("missing.srt") != std::string::npos);
+    const Json tooShort = Json::parse(lines[1].toStdString());
+    QVERIFY(tooShort["score"].is_null() && !tooShort.contains("error")); // too few lines: no level
+    QCOMPARE(Json::parse(lines[2].toStdString())["score"]["tokens"].get<int>(), 20);
+}
+
+void TestCliLevel::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown language") << QStringList{"level", "--lang", "xx", "a.srt"};
+    QTest::newRow("no files") << QStringList{"level", "--lang", "de"};
+    QTest::newRow("no language") << QStringList{"level", "a.srt"};
+    QTest::newRow("option without value") << QStringList{"level", "a.srt", "--lang"};
+    QTest::newRow("unknown option") << QStringList{"level", "--fast", "--lang", "de", "a.srt"};
+    QTest::newRow("bad type") << QStringList{"level", "--lang", "de", "--type", "show", "--title", "tt1"};
+    QTest::newRow("cues without file") << QStringList{"cues"};
+}
+
+void TestCliLevel::usageErrors()
+{
+    QFETCH(QStringList, args);
+    TestHome home;
+    const Run r = mirsa(args, home);
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.trimmed().count('\n'), 0); // one line
+}
+
+void TestCliLevel::levelsCatalogueTitlesThroughTheQueue()
+{
+    TestHome home;
+    FakeServer server;
+    server.route("/freq/es/es_50k.txt", FakeServer::text(spanishList()));
+    QByteArray longSrt;
+    for (int i = 0; i < 40; ++i)
+        longSrt += QByteArray::number(i + 1) + "\n00:00:" + QByteArray::number(10 + i) + ",000 --> 00:00:" +
+                   QByteArray::number(10 + i) + ",900\nel gato la casa el perro la nube\n\n";
+    server.route("/files/a.srt", FakeServer::text(longSrt));
+    server.route("/os/subtitles/*", FakeServer::json({{"subtitles", Json::array()}}));
+    server.route("/os/subtitles/movie/tt1.json",
+                 FakeServer::json({{"subtitles", {{{"url", server.url("/files/a.srt").toStdString()}, {"lang", "spa"}}}}}));
+    const QHash<QString, QString> env{{"MIRSA_FREQ_BASE", server.url("/freq")},
+                                      {"MIRSA_OPENSUBTITLES_BASE", server.url("/os")}};
+    // Run in the background: the test's own event loop serves the fake server meanwhile.
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("MIRSA_HOME", home.dir().path());
+    for (auto it = env.cbegin(); it != env.cend(); ++it) e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(MIRSA_BINARY), {"level", "--lang", "es", "--title", "tt1", "--title", "tt2"});
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(p.exitCode(), 0);
+    const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    const Json first = Json::parse(lines[0].toStdString());
+    QCOMPARE(first["key"].get<std::string>(), "es|tt1");
+    QCOMPARE(first["score"]["tokens"].get<int>(), 320);
+    QVERIFY(Json::parse(lines[1].toStdString())["score"].is_null()); // no subtitles: no level
+    QVERIFY(QFileInfo::exists(home.path("scores3/es_tt1.json")));
+    QVERIFY(p.readAllStandardError().contains("levelling 2 of 2"));
+    QVERIFY(!home.prefs()->contains("lang")); // the learner's language is left alone
+}
+
+QTEST_GUILESS_MAIN(TestCliLevel)
+#include "test_cli_level.moc"
