@@ -38,7 +38,8 @@ bench: deps
 # Each fuzzer runs FUZZ_SECONDS; its corpus grows in build-fuzz/corpus/<name>, seeded from
 # fuzz/seeds/<name>. A crash stops the run and leaves crash-* (the input) in build-fuzz.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@scripts/install-deps clang
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRSA_FUZZ=ON -DMIRSA_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@set -e; for f in build-fuzz/bin/fuzz_*; do \

@@ -26,14 +26,15 @@ QString feed(int items)
         "xmlns:podcast=\"https://podcastindex.org/namespace/1.0\"><channel><title>Show</title>\n");
     const QDateTime start(QDate(2000, 1, 1), QTime(8, 30), Qt::UTC);
     for (int i = items; i >= 1; --i) {
-        s += QStringLiteral("<item><title>Folge %1: Das Thema der Woche</title>"
-                            "<pubDate>%2</pubDate><guid isPermaLink=\"false\">ep-%1</guid>"
-                            "<description>%3</description>"
-                            "<enclosure url=\"https://cdn.example.org/audio/episode-%1.mp3\" "
-                            "length=\"31457280\" type=\"audio/mpeg\"/>"
-                            "<itunes:duration>00:42:10</itunes:duration>"
-                            "<podcast:transcript url=\"https://example.org/t/%1.vtt\" type=\"text/vtt\"/>"
-                            "</item>\n")
+        s += QStringLiteral(
+                 "<item><title>Folge %1: Das Thema der Woche</title>"
+                 "<pubDate>%2</pubDate><guid isPermaLink=\"false\">ep-%1</guid>"
+                 "<description>%3</description>"
+                 "<enclosure url=\"https://cdn.example.org/audio/episode-%1.mp3\" "
+                 "length=\"31457280\" type=\"audio/mpeg\"/>"
+                 "<itunes:duration>00:42:10</itunes:duration>"
+                 "<podcast:transcript url=\"https://example.org/t/%1.vtt\" type=\"text/vtt\"/>"
+                 "</item>\n")
                  .arg(i)
                  .arg(start.addSecs(qint64(i) * 3600).toString(Qt::RFC2822Date), notes);
     }
@@ -44,7 +45,8 @@ QString feed(int items)
 void parseLargeFeed(benchmark::State& state)
 {
     const QString text = feed(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(parseFeed(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseFeed(text));
     state.counters["MB"] = double(text.toUtf8().size()) / 1e6;
     state.counters["items/s"] =
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
@@ -53,13 +55,16 @@ void parseLargeFeed(benchmark::State& state)
 void htmlChapter(benchmark::State& state)
 {
     QString html = QStringLiteral("<html><head><title>Buch</title><style>p{}</style></head><body>");
-    const QString paragraph = QStringLiteral(
-        "<p class=\"text\">Es war einmal ein K&ouml;nig, der hatte <i>drei</i> T&ouml;chter&nbsp;&mdash; "
-        "die j&uuml;ngste war so sch&#246;n, dass die Sonne sich wunderte.<br/>Und &#x201E;so&#x201C; "
-        "weiter &amp; so fort&hellip;</p>\n");
-    while (html.size() < state.range(0)) html += paragraph;
+    const QString paragraph = QStringLiteral("<p class=\"text\">Es war einmal ein K&ouml;nig, der "
+                                             "hatte <i>drei</i> T&ouml;chter&nbsp;&mdash; "
+                                             "die j&uuml;ngste war so sch&#246;n, dass die Sonne "
+                                             "sich wunderte.<br/>Und &#x201E;so&#x201C; "
+                                             "weiter &amp; so fort&hellip;</p>\n");
+    while (html.size() < state.range(0))
+        html += paragraph;
     html += QStringLiteral("</body></html>");
-    for (auto _ : state) benchmark::DoNotOptimize(epub::_htmlParagraphs(html));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(epub::_htmlParagraphs(html));
     state.counters["MB"] = double(html.toUtf8().size()) / 1e6;
 }
 

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& p : epub::_htmlParagraphs(html)) {
-        if (p.isEmpty() || p.contains(u'\n') || ecma::trimmedView(p).size() != p.size()) std::abort();
+        if (p.isEmpty() || p.contains(u'\n') || ecma::trimmedView(p).size() != p.size())
+            std::abort();
         if (p.contains(QLatin1String("  "))) std::abort();
     }
     return 0;

@@ -50,7 +50,10 @@ void printLine(const Json& value)
                         << '\n';
 }
 
-Json textOrNull(const std::optional<QString>& s) { return s ? Json(s->toStdString()) : Json(); }
+Json textOrNull(const std::optional<QString>& s)
+{
+    return s ? Json(s->toStdString()) : Json();
+}
 
 // At most `n` code units, without leaving half of a surrogate pair at the end.
 QString cut(const QString& s, qsizetype n)
@@ -64,7 +67,8 @@ QString cut(const QString& s, qsizetype n)
 
 int book(const QStringList& args)
 {
-    static const QString use = QStringLiteral("usage: mirsa book FILE [--lang ID [--freq LISTFILE]]");
+    static const QString use =
+        QStringLiteral("usage: mirsa book FILE [--lang ID [--freq LISTFILE]]");
     QString langId, freqFile, file;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -89,17 +93,19 @@ int book(const QStringList& args)
     try {
         const QStringList paragraphs = bookParagraphs(readBytes(file), QFileInfo(file).fileName());
         qsizetype words = 0;
-        for (const QString& p : paragraphs) words += tokenize(p, lang).size();
+        for (const QString& p : paragraphs)
+            words += tokenize(p, lang).size();
         Json out{{"paragraphs", paragraphs.size()},
                  {"words", words},
                  {"first", cut(paragraphs.value(0), 200).toStdString()},
                  {"score", nullptr}};
         if (!langId.isEmpty()) {
             const std::shared_ptr<FreqList> list =
-                freqFile.isEmpty()
-                    ? blockOn(loadFreq(lang))
-                    : std::make_shared<FreqList>(FreqList::parse(decodeText(readBytes(freqFile)), lang));
-            out["score"] = scoreLines(paragraphs, lang, *list, QStringLiteral("book text")).toJson();
+                freqFile.isEmpty() ? blockOn(loadFreq(lang))
+                                   : std::make_shared<FreqList>(
+                                         FreqList::parse(decodeText(readBytes(freqFile)), lang));
+            out["score"] =
+                scoreLines(paragraphs, lang, *list, QStringLiteral("book text")).toJson();
         }
         printLine(out);
     } catch (const Failure& f) {

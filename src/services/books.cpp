@@ -50,9 +50,11 @@ QString withoutNote(QString title)
         const char16_t u = c.unicode();
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == ' ';
     };
-    while (i >= 0 && inNote(title[i])) --i;
+    while (i >= 0 && inNote(title[i]))
+        --i;
     if (i < 0 || title[i] != u'(' || i == title.size() - 2) return title;
-    while (i > 0 && ecma::isSpace(title[i - 1].unicode())) --i;
+    while (i > 0 && ecma::isSpace(title[i - 1].unicode()))
+        --i;
     title.truncate(i);
     return title;
 }
@@ -73,11 +75,11 @@ std::optional<Book> finish(const OpenEntry& e)
 
 QString bookSearchQuery(const QString& langCode, const QString& query)
 {
-    const QString q = ecma::trimmed(QStringLiteral("l.") + langCode + QLatin1Char(' ') +
-                                    ecma::trimmed(query));
+    const QString q =
+        ecma::trimmed(QStringLiteral("l.") + langCode + QLatin1Char(' ') + ecma::trimmed(query));
     // Encoded as a query component, with spaces as "+".
-    return QString::fromLatin1(QUrl::toPercentEncoding(q, " ")).replace(QLatin1Char(' '),
-                                                                       QLatin1Char('+'));
+    return QString::fromLatin1(QUrl::toPercentEncoding(q, " "))
+        .replace(QLatin1Char(' '), QLatin1Char('+'));
 }
 
 // Entries and their id, title and content children by full name; the text of a child is all
@@ -172,9 +174,9 @@ QCoro::Task<QList<Book>> listBooks(QString langCode, QString query)
 
 QCoro::Task<QStringList> fetchBookText(QString id)
 {
-    const QString text = co_await net::getText(
-        gutenberg(QStringLiteral("/ebooks/%1.txt.utf-8")
-                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(id)))),
-        {}, 60s, 2592000s);
+    const QString text =
+        co_await net::getText(gutenberg(QStringLiteral("/ebooks/%1.txt.utf-8")
+                                            .arg(QString::fromLatin1(QUrl::toPercentEncoding(id)))),
+                              {}, 60s, 2592000s);
     co_return gutenbergParagraphs(text);
 }

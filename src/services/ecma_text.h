@@ -34,8 +34,10 @@ constexpr bool isSpace(char16_t c)
 inline QStringView trimmedView(QStringView s)
 {
     qsizetype b = 0, e = s.size();
-    while (b < e && isSpace(s[b].unicode())) ++b;
-    while (e > b && isSpace(s[e - 1].unicode())) --e;
+    while (b < e && isSpace(s[b].unicode()))
+        ++b;
+    while (e > b && isSpace(s[e - 1].unicode()))
+        --e;
     return s.sliced(b, e - b);
 }
 

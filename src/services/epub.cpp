@@ -8,12 +8,12 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <zip.h>
+
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
-
-#include <zip.h>
 
 // Books are outside input and are read on the event loop, so each whole-document step below is
 // a single forward scan: the tag and script patterns, written as backtracking regular
@@ -47,15 +47,19 @@ QStringList splitParagraphs(QStringView s, bool collapseAll)
     while (i < n) {
         qsizetype j = i;
         if (!ecma::isSpace(s[i].unicode())) {
-            while (j < n && !ecma::isSpace(s[j].unicode())) ++j;
+            while (j < n && !ecma::isSpace(s[j].unicode()))
+                ++j;
             current.append(s.sliced(i, j - i));
         } else {
             int breaks = 0;
             for (; j < n && ecma::isSpace(s[j].unicode()); ++j)
                 if (s[j] == u'\n') ++breaks;
-            if (breaks >= 2) flush();
-            else if (breaks == 1 || collapseAll) current.append(u' ');
-            else current.append(s.sliced(i, j - i));
+            if (breaks >= 2)
+                flush();
+            else if (breaks == 1 || collapseAll)
+                current.append(u' ');
+            else
+                current.append(s.sliced(i, j - i));
         }
         i = j;
     }
@@ -80,8 +84,10 @@ QString removeScripts(const QString& s)
         for (Name& name : names) {
             if (!name.live) continue;
             if (name.next < from) name.next = s.indexOf(name.open, from, CI);
-            if (name.next < 0) name.live = false;
-            else if (!pick || name.next < pick->next) pick = &name;
+            if (name.next < 0)
+                name.live = false;
+            else if (!pick || name.next < pick->next)
+                pick = &name;
         }
         if (!pick) break;
         const qsizetype p = pick->next;
@@ -112,7 +118,7 @@ QString removeTags(const QString& s)
         const qsizetype lt = s.indexOf(u'<', i);
         if (lt < 0) break;
         if (gt <= lt) gt = s.indexOf(u'>', lt + 1);
-        if (gt < 0) break; // no tag can close any more
+        if (gt < 0) break;  // no tag can close any more
         if (gt == lt + 1) { // "<>" is no tag
             out.append(QStringView(s).sliced(i, gt - i));
             i = gt;
@@ -171,12 +177,13 @@ qsizetype findTag(const QString& s, QLatin1String name, qsizetype from)
 // The members of an archive in memory, each unpacked at most up to the limits.
 class Archive {
 public:
-    Archive(const QByteArray& bytes, const QString& fileName, ZipLimits limits) : _limits(limits)
+    Archive(const QByteArray& bytes, const QString& fileName, ZipLimits limits)
+        : _limits(limits)
     {
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()),
-                                                        0, &error);
+        zip_source_t* source =
+            zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
         if (source) {
             _zip.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
             if (!_zip) zip_source_free(source);
@@ -212,8 +219,10 @@ public:
     std::optional<QString> read(const QString& path)
     {
         std::optional<zip_uint64_t> index;
-        if (const auto it = _exact.constFind(path); it != _exact.cend()) index = *it;
-        else if (const auto f = _folded.constFind(path.toLower()); f != _folded.cend()) index = *f;
+        if (const auto it = _exact.constFind(path); it != _exact.cend())
+            index = *it;
+        else if (const auto f = _folded.constFind(path.toLower()); f != _folded.cend())
+            index = *f;
         if (!index) return std::nullopt;
         const QByteArray bytes = unpack(*index, path);
         if (bytes.isNull()) return std::nullopt;
@@ -230,10 +239,11 @@ private:
 
     [[noreturn]] void tooLarge(const QString& path, qint64 limit, bool whole) const
     {
-        throw BookFileFail(whole ? QStringLiteral("The EPUB unpacks to more than %1 MiB").arg(limit >> 20)
-                                 : QStringLiteral("The EPUB member %1 unpacks to more than %2 MiB")
-                                       .arg(path)
-                                       .arg(limit >> 20));
+        throw BookFileFail(
+            whole ? QStringLiteral("The EPUB unpacks to more than %1 MiB").arg(limit >> 20)
+                  : QStringLiteral("The EPUB member %1 unpacks to more than %2 MiB")
+                        .arg(path)
+                        .arg(limit >> 20));
     }
 
     // The unpacked bytes, counted as they come: a member's declared size may lie.
@@ -351,8 +361,8 @@ namespace epub {
 const QList<std::pair<QString, QString>>& _entities()
 {
     static const QList<std::pair<QString, QString>> table{
-        {"&nbsp;", " "},     {"&amp;", "&"},      {"&quot;", "\""},    {"&apos;", "'"},
-        {"&lt;", "<"},       {"&gt;", ">"},       {"&#160;", " "},     {"&mdash;", "\u2014"},
+        {"&nbsp;", " "},       {"&amp;", "&"},         {"&quot;", "\""}, {"&apos;", "'"},
+        {"&lt;", "<"},         {"&gt;", ">"},          {"&#160;", " "},  {"&mdash;", "\u2014"},
         {"&ndash;", "\u2013"}, {"&hellip;", "\u2026"},
     };
     return table;
@@ -370,7 +380,8 @@ QStringList _htmlParagraphs(QString html)
         QRegularExpression::CaseInsensitiveOption);
     html.replace(blocks, QStringLiteral("\n\n"));
     html = removeTags(html);
-    for (const auto& [entity, text] : _entities()) html.replace(entity, text);
+    for (const auto& [entity, text] : _entities())
+        html.replace(entity, text);
     html = replaceReferences(html);
     return splitParagraphs(html, true);
 }

@@ -110,8 +110,12 @@ QCoro::Task<std::shared_ptr<FreqList>> loadFreq(Lang lang)
 {
     const QString code = lang.freqCode;
     if (const auto it = cache().constFind(code); it != cache().cend()) co_return *it;
-    if (const auto it = loading().constFind(code); it != loading().cend())
-        co_return co_await SharedLoad::Awaiter{*it};
+    if (const auto it = loading().constFind(code); it != loading().cend()) {
+        // A named awaiter: g++ 12 destroys a temporary inside `co_return co_await` twice.
+        SharedLoad::Awaiter running{*it};
+        ListPtr list = co_await running;
+        co_return list;
+    }
 
     auto shared = std::make_shared<SharedLoad>();
     loading().insert(code, shared);

@@ -178,8 +178,10 @@ void number(QList<PodEpisode>& episodes)
         const bool trailer = e.title.toLower().contains(QLatin1String("trailer"));
         if (!trailer) ++counter;
         if (e.number != 0) continue;
-        if (match.hasMatch()) e.number = match.capturedView(1).toInt();
-        else e.number = trailer ? 0 : counter;
+        if (match.hasMatch())
+            e.number = match.capturedView(1).toInt();
+        else
+            e.number = trailer ? 0 : counter;
     }
 }
 
@@ -191,10 +193,10 @@ QDateTime utc(QDate date, int hours, int minutes, int seconds = 0, int ms = 0)
 
 std::optional<QDateTime> parseIso(const QString& text)
 {
-    static const QRegularExpression iso(QStringLiteral(
-        "^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
-        "(?:[ T]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
-        "( ?[zZ]| ?([-+])([0-9]{2})(?::?([0-9]{2}))?)?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
+                       "(?:[ T]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
+                       "( ?[zZ]| ?([-+])([0-9]{2})(?::?([0-9]{2}))?)?)?$"));
     const auto m = iso.match(text);
     if (!m.hasMatch()) return std::nullopt;
     auto num = [&](int i) { return m.capturedView(i).toInt(); };

@@ -53,21 +53,22 @@ QList<Podcast> withFeeds(const QList<Podcast>& list)
     return out;
 }
 
-// The parse of a feed, done on a pool thread; its failure travels back as it was thrown.
+// Decoding and parsing a feed, done on a pool thread; its failure travels back as it was thrown.
 struct Parsed {
     QList<PodEpisode> episodes;
     std::exception_ptr error;
 };
 
-QFuture<Parsed> parseOffLoop(QString text)
+QFuture<Parsed> parseOffLoop(QByteArray body)
 {
     auto promise = std::make_shared<QPromise<Parsed>>();
     QFuture<Parsed> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, text = std::move(text)] {
+    QThreadPool::globalInstance()->start([promise, body = std::move(body)] {
         Parsed parsed;
         try {
-            parsed.episodes = parseFeed(text);
+            // As the text fetch decodes: UTF-8 whatever the feed declares, bad bytes replaced.
+            parsed.episodes = parseFeed(QString::fromUtf8(body));
         } catch (...) {
             parsed.error = std::current_exception();
         }
@@ -107,10 +108,11 @@ QCoro::Task<QList<Podcast>> topPodcasts(QString country)
     if (ids.isEmpty()) co_return {};
 
     QStringList encoded;
-    for (const QString& id : ids) encoded << component(id);
+    for (const QString& id : ids)
+        encoded << component(id);
     const Json lookup = co_await net::getJson(
-        itunes(QStringLiteral("/lookup?id=%1&country=%2").arg(encoded.join(QLatin1Char(',')), c)), {},
-        25s, directoryTtl);
+        itunes(QStringLiteral("/lookup?id=%1&country=%2").arg(encoded.join(QLatin1Char(',')), c)),
+        {}, 25s, directoryTtl);
     QHash<QString, Podcast> byId;
     for (const Json& record : listOrEmpty(member(lookup, "results"))) {
         if (auto id = jsonr::toText(member(record, "collectionId")))
@@ -125,7 +127,8 @@ QCoro::Task<QList<Podcast>> topPodcasts(QString country)
 QCoro::Task<QList<Podcast>> searchPodcasts(QString term)
 {
     const Json reply = co_await net::getJson(
-        itunes(QStringLiteral("/search?media=podcast&term=%1&country=us&limit=12").arg(component(term))),
+        itunes(QStringLiteral("/search?media=podcast&term=%1&country=us&limit=12")
+                   .arg(component(term))),
         {}, 25s, directoryTtl);
     QList<Podcast> found;
     for (const Json& record : listOrEmpty(member(reply, "results")))
@@ -135,8 +138,8 @@ QCoro::Task<QList<Podcast>> searchPodcasts(QString term)
 
 QCoro::Task<QList<PodEpisode>> fetchEpisodes(QString feedUrl)
 {
-    const QString text = co_await net::getText(feedUrl, {}, feedTimeout, feedTtl);
-    Parsed parsed = co_await parseOffLoop(text);
+    const QByteArray body = co_await net::getBytes(feedUrl, {}, feedTimeout, feedTtl);
+    Parsed parsed = co_await parseOffLoop(body);
     if (parsed.error) std::rethrow_exception(parsed.error);
     co_return std::move(parsed.episodes);
 }

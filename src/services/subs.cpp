@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/subs.h"
 
+#include "services/ecma_text.h"
+
 #include "services/json_read.h"
 
 #include <algorithm>
@@ -24,36 +26,14 @@ using std::chrono::milliseconds;
 constexpr qsizetype kMaxHourDigits = 9;
 constexpr double kMaxJsonMs = 9e15;
 
-// ECMAScript's \s and trim(): tab, LF, VT, FF, CR, the space separators (U+00A0 included, common
-// in French subtitles), U+2028/U+2029 and U+FEFF. U+0085 is not in it, unlike QChar::isSpace.
-constexpr bool isSpace(char16_t c) {
-    if (c < 0x80) return c == u' ' || (c >= u'\t' && c <= u'\r');
-    switch (c) {
-    case 0x00A0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
+using ecma::isSpace;
 
 constexpr bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
 QStringView trimmed(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && isSpace(s[b].unicode()))
-        ++b;
-    while (e > b && isSpace(s[e - 1].unicode()))
-        --e;
-    return s.sliced(b, e - b);
+    return ecma::trimmedView(s);
 }
 
 QStringView trimmedStart(QStringView s) {

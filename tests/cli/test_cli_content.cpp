@@ -42,9 +42,15 @@ Run mirsa(const QStringList& args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-Json parse(const QString& line) { return Json::parse(line.toStdString(), nullptr, false); }
+Json parse(const QString& line)
+{
+    return Json::parse(line.toStdString(), nullptr, false);
+}
 
-QStringList lines(const QString& out) { return out.split('\n', Qt::SkipEmptyParts); }
+QStringList lines(const QString& out)
+{
+    return out.split('\n', Qt::SkipEmptyParts);
+}
 
 } // namespace
 
@@ -83,20 +89,24 @@ QString TestCliContent::write(const QString& name, const QByteArray& bytes)
 void TestCliContent::initTestCase()
 {
     QStringList first, second;
-    for (int i = 0; i < 8; ++i) first << QStringLiteral("Der Hund und die Katze spielen im Garten, Satz %1.").arg(i);
-    for (int i = 0; i < 8; ++i) second << QStringLiteral("Die Kinder lesen ein Buch über das Meer, Zeile %1.").arg(i);
+    for (int i = 0; i < 8; ++i)
+        first << QStringLiteral("Der Hund und die Katze spielen im Garten, Satz %1.").arg(i);
+    for (int i = 0; i < 8; ++i)
+        second << QStringLiteral("Die Kinder lesen ein Buch über das Meer, Zeile %1.").arg(i);
     first.prepend(QString(250, u'W'));
-    _epub = write("buch.epub",
-                  zipmaker::zip({{"mimetype", "application/epub+zip"},
-                                 {"META-INF/container.xml", zipmaker::container("OEBPS/content.opf")},
-                                 {"OEBPS/content.opf",
-                                  zipmaker::package({{"a", "Text/a.xhtml"}, {"b", "Text/b.xhtml"}}, {"a", "b"})},
-                                 {"OEBPS/Text/a.xhtml", zipmaker::chapter(first)},
-                                 {"OEBPS/Text/b.xhtml", zipmaker::chapter(second)}}));
+    _epub =
+        write("buch.epub",
+              zipmaker::zip(
+                  {{"mimetype", "application/epub+zip"},
+                   {"META-INF/container.xml", zipmaker::container("OEBPS/content.opf")},
+                   {"OEBPS/content.opf",
+                    zipmaker::package({{"a", "Text/a.xhtml"}, {"b", "Text/b.xhtml"}}, {"a", "b"})},
+                   {"OEBPS/Text/a.xhtml", zipmaker::chapter(first)},
+                   {"OEBPS/Text/b.xhtml", zipmaker::chapter(second)}}));
     QByteArray list;
     int count = 100000;
-    for (const char* w : {"die", "der", "und", "das", "im", "ein", "über", "hund", "katze", "buch", "meer",
-                          "kinder", "lesen", "spielen", "garten", "satz", "zeile"})
+    for (const char* w : {"die", "der", "und", "das", "im", "ein", "über", "hund", "katze", "buch",
+                          "meer", "kinder", "lesen", "spielen", "garten", "satz", "zeile"})
         list += QByteArray(w) + ' ' + QByteArray::number(count -= 1000) + '\n';
     _freq = write("de_50k.txt", list);
 }
@@ -134,7 +144,8 @@ void TestCliContent::bookLevelsWithOwnList()
 
 void TestCliContent::bookReadsText()
 {
-    const QString txt = write("notes.TXT", "\xEF\xBB\xBFZeile eins\r\nZeile zwei\r\n\r\n_Zweiter_ Absatz\r\n");
+    const QString txt =
+        write("notes.TXT", "\xEF\xBB\xBFZeile eins\r\nZeile zwei\r\n\r\n_Zweiter_ Absatz\r\n");
     const Run r = mirsa({"book", txt});
     QCOMPARE(r.code, 0);
     const Json j = parse(r.out);
@@ -149,7 +160,8 @@ void TestCliContent::bookFailures()
     QCOMPARE(notZip.code, 1);
     QVERIFY(notZip.out.isEmpty());
     QCOMPARE(lines(notZip.err).size(), 1);
-    QVERIFY2(notZip.err.startsWith("mirsa: Not an EPUB or text file: paper.pdf"), qPrintable(notZip.err));
+    QVERIFY2(notZip.err.startsWith("mirsa: Not an EPUB or text file: paper.pdf"),
+             qPrintable(notZip.err));
 
     const Run missing = mirsa({"book", _dir.filePath("nothing.epub")});
     QCOMPARE(missing.code, 1);
@@ -201,7 +213,8 @@ void TestCliContent::feedFromFile()
     QCOMPARE(out.size(), 2);
     const QString first = QStringLiteral(
         "{\"number\":1,\"title\":\"Eins\",\"pubDate\":\"Tue, 06 Feb 2024 08:00:00 GMT\","
-        "\"url\":\"https://example.org/1.mp3\",\"duration\":null,\"transcriptUrl\":null,\"timed\":false}");
+        "\"url\":\"https://example.org/"
+        "1.mp3\",\"duration\":null,\"transcriptUrl\":null,\"timed\":false}");
     QCOMPARE(out[0], first);
     const Json second = parse(out[1]);
     QCOMPARE(second["number"].get<int>(), 2);
@@ -209,7 +222,9 @@ void TestCliContent::feedFromFile()
     QCOMPARE(second["transcriptUrl"].get<std::string>(), std::string("https://example.org/2.vtt"));
     QCOMPARE(second["timed"].get<bool>(), true);
     // A file:// URL is a file too.
-    QCOMPARE(lines(mirsa({"feed", QUrl::fromLocalFile(_dir.filePath("show.rss")).toString()}).out).size(), 2);
+    QCOMPARE(lines(mirsa({"feed", QUrl::fromLocalFile(_dir.filePath("show.rss")).toString()}).out)
+                 .size(),
+             2);
 }
 
 void TestCliContent::feedFromServer()

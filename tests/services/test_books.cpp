@@ -15,14 +15,16 @@ namespace {
 
 QString opds(const QString& entries)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                          "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Books</title>%1</feed>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+               "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Books</title>%1</feed>")
         .arg(entries);
 }
 
 QString entry(const QString& id, const QString& title, const QString& content = {})
 {
-    return QStringLiteral("<entry><title>%1</title><content type=\"text\">%2</content><id>%3</id></entry>")
+    return QStringLiteral(
+               "<entry><title>%1</title><content type=\"text\">%2</content><id>%3</id></entry>")
         .arg(title, content, id);
 }
 
@@ -54,7 +56,8 @@ private:
 void TestBooks::initTestCase()
 {
     qputenv("MIRSA_GUTENBERG_BASE", server.base().toUtf8());
-    server.route("/ebooks/search.opds/", FakeServer::text(fixture("books/gutenberg_search_de.opds")));
+    server.route("/ebooks/search.opds/",
+                 FakeServer::text(fixture("books/gutenberg_search_de.opds")));
     server.route("/ebooks/4711.txt.utf-8", FakeServer::text(fixture("books/pg_beispiel.txt")));
 }
 
@@ -69,11 +72,21 @@ void TestBooks::searchQuery_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("empty query for German") << "de" << "" << "l.de";
-    QTest::newRow("blank query") << "de" << "   " << "l.de";
-    QTest::newRow("words") << "fr" << "  Jules Verne " << "l.fr+Jules+Verne";
-    QTest::newRow("reserved characters") << "es" << "a&b=c+d/é?" << "l.es+a%26b%3Dc%2Bd%2F%C3%A9%3F";
-    QTest::newRow("Levantine uses ar") << "ar" << "x" << "l.ar+x";
+    QTest::newRow("empty query for German") << "de"
+                                            << ""
+                                            << "l.de";
+    QTest::newRow("blank query") << "de"
+                                 << "   "
+                                 << "l.de";
+    QTest::newRow("words") << "fr"
+                           << "  Jules Verne "
+                           << "l.fr+Jules+Verne";
+    QTest::newRow("reserved characters") << "es"
+                                         << "a&b=c+d/é?"
+                                         << "l.es+a%26b%3Dc%2Bd%2F%C3%A9%3F";
+    QTest::newRow("Levantine uses ar") << "ar"
+                                       << "x"
+                                       << "l.ar+x";
 }
 
 void TestBooks::searchQuery()
@@ -89,7 +102,8 @@ void TestBooks::listBooksSendsQueryAndReadsEntries()
     const QList<Book> books = wait(listBooks("de", "Goethe Faust"));
     const auto& r = server.requests.last();
     QCOMPARE(r.path(), QStringLiteral("/ebooks/search.opds/"));
-    QCOMPARE(r.url.query(QUrl::FullyEncoded), QStringLiteral("query=l.de+Goethe+Faust&sort_order=downloads"));
+    QCOMPARE(r.url.query(QUrl::FullyEncoded),
+             QStringLiteral("query=l.de+Goethe+Faust&sort_order=downloads"));
     // The navigation entry has no book number and is skipped.
     QCOMPARE(books, (QList<Book>{
                         {"22367", "Die Verwandlung", "Franz Kafka"},
@@ -116,7 +130,8 @@ void TestBooks::listBooksFailures()
         const QString q = r.url.query();
         if (q.contains("busy")) return FakeServer::text("busy", 503);
         if (q.contains("html")) return FakeServer::text("<html><body>Sorry<br></body></html>");
-        if (q.contains("cut")) return FakeServer::text(fixture("books/gutenberg_search_de.opds").left(900));
+        if (q.contains("cut"))
+            return FakeServer::text(fixture("books/gutenberg_search_de.opds").left(900));
         return FakeServer::text(fixture("books/gutenberg_search_de.opds"));
     });
     QVERIFY_THROWS_EXCEPTION(HttpFail, wait(listBooks("de", "busy")));
@@ -134,16 +149,26 @@ void TestBooks::titles_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("clean");
-    QTest::newRow("language note dropped") << "Faust (German)" << "Faust";
-    QTest::newRow("spaces before the note dropped") << "Faust \n  (German)" << "Faust";
-    QTest::newRow("note of words") << "Märchen (Low German)" << "Märchen";
-    QTest::newRow("year kept") << "Werther (1774)" << "Werther (1774)";
-    QTest::newRow("accented note kept") << "Contes (Français)" << "Contes (Français)";
-    QTest::newRow("note not at the end kept") << "Faust (German) Teil 1" << "Faust (German) Teil 1";
-    QTest::newRow("only the last note") << "A (B) (German)" << "A (B)";
-    QTest::newRow("trimmed first") << "  Faust (German)  " << "Faust";
-    QTest::newRow("empty note kept") << "Faust ()" << "Faust ()";
-    QTest::newRow("only a note") << "(German)" << "";
+    QTest::newRow("language note dropped") << "Faust (German)"
+                                           << "Faust";
+    QTest::newRow("spaces before the note dropped") << "Faust \n  (German)"
+                                                    << "Faust";
+    QTest::newRow("note of words") << "Märchen (Low German)"
+                                   << "Märchen";
+    QTest::newRow("year kept") << "Werther (1774)"
+                               << "Werther (1774)";
+    QTest::newRow("accented note kept") << "Contes (Français)"
+                                        << "Contes (Français)";
+    QTest::newRow("note not at the end kept") << "Faust (German) Teil 1"
+                                              << "Faust (German) Teil 1";
+    QTest::newRow("only the last note") << "A (B) (German)"
+                                        << "A (B)";
+    QTest::newRow("trimmed first") << "  Faust (German)  "
+                                   << "Faust";
+    QTest::newRow("empty note kept") << "Faust ()"
+                                     << "Faust ()";
+    QTest::newRow("only a note") << "(German)"
+                                 << "";
 }
 
 void TestBooks::titles()
@@ -164,7 +189,8 @@ void TestBooks::entryRules()
         "<entry><title>no id</title></entry>"
         "<entry><id>https://x/ebooks/search.opds</id><title>nav</title></entry>"
         // a prefixed child does not count: names are full names
-        "<entry><atom:id xmlns:atom=\"http://www.w3.org/2005/Atom\">https://x/ebooks/5</atom:id></entry>"
+        "<entry><atom:id "
+        "xmlns:atom=\"http://www.w3.org/2005/Atom\">https://x/ebooks/5</atom:id></entry>"
         // a grandchild title is not the entry's
         "<entry><id>https://x/ebooks/7.opds</id><group><title>deep</title></group>"
         "<content>  c  </content></entry>";
@@ -177,8 +203,8 @@ void TestBooks::fetchBookTextCutsLicence()
 {
     const QStringList text = wait(fetchBookText("4711"));
     QCOMPARE(server.requests.last().path(), QStringLiteral("/ebooks/4711.txt.utf-8"));
-    QCOMPARE(text, (QStringList{"BEISPIEL", "Erstes Kapitel", "Es war sehr schön, und alle waren froh.",
-                                "Zweiter Absatz."}));
+    QCOMPARE(text, (QStringList{"BEISPIEL", "Erstes Kapitel",
+                                "Es war sehr schön, und alle waren froh.", "Zweiter Absatz."}));
     const int before = server.requests.size();
     wait(fetchBookText("4711"));
     QCOMPARE(server.requests.size(), before);
@@ -203,20 +229,24 @@ void TestBooks::licenceFrame_data()
                                   "*** END OF THE PROJECT GUTENBERG EBOOK X ***\nLicence."
                                << QStringList{"Body."};
     QTest::newRow("older markers without a space")
-        << "Header\n***START OF THIS PROJECT GUTENBERG EBOOK X***\r\nBody.\r\n***END OF THIS PROJECT"
+        << "Header\n***START OF THIS PROJECT GUTENBERG EBOOK X***\r\nBody.\r\n***END OF THIS "
+           "PROJECT"
         << QStringList{"Body."};
-    QTest::newRow("no START keeps the header") << "Header\n\nBody.\n*** END OF IT\nLicence."
-                                               << QStringList{"Header", "Body."};
-    QTest::newRow("no END keeps the licence") << "Header\n*** START OF IT ***\nBody.\n\nLicence."
-                                              << QStringList{"Body.", "Licence."};
+    QTest::newRow("no START keeps the header")
+        << "Header\n\nBody.\n*** END OF IT\nLicence." << QStringList{"Header", "Body."};
+    QTest::newRow("no END keeps the licence")
+        << "Header\n*** START OF IT ***\nBody.\n\nLicence." << QStringList{"Body.", "Licence."};
     QTest::newRow("START: FULL LICENSE is no start")
-        << "Body.\n\n*** START: FULL LICENSE ***\nLicence." << QStringList{"Body.", "*** START: FULL LICENSE *** Licence."};
+        << "Body.\n\n*** START: FULL LICENSE ***\nLicence."
+        << QStringList{"Body.", "*** START: FULL LICENSE *** Licence."};
     QTest::newRow("END before START is looked for after it")
         << "*** END OF early\n*** START OF IT\nBody.\n*** END OF IT" << QStringList{"Body."};
     QTest::newRow("START marker on the last line without break")
         << "Header\n*** START OF IT ***" << QStringList{"Header *** START OF IT ***"};
-    QTest::newRow("italics marks dropped") << "It is _very_ well.\n\n_ _\n\nNext." << QStringList{"It is very well.", "Next."};
-    QTest::newRow("lines joined, blank lines with spaces split") << "a\n  b\n \t \nc" << QStringList{"a b", "c"};
+    QTest::newRow("italics marks dropped")
+        << "It is _very_ well.\n\n_ _\n\nNext." << QStringList{"It is very well.", "Next."};
+    QTest::newRow("lines joined, blank lines with spaces split")
+        << "a\n  b\n \t \nc" << QStringList{"a b", "c"};
 }
 
 void TestBooks::licenceFrame()
@@ -234,7 +264,8 @@ void TestBooks::realOpds()
     if (!f.open(QIODevice::ReadOnly)) QSKIP("no OPDS fixture in MIRSA_DATA_DIR");
     // Feedbooks' catalogue, not Gutenberg's: it parses, and its ids name no Gutenberg books.
     const QList<Book> books = parseOpds(QString::fromUtf8(f.readAll()));
-    for (const Book& b : books) QVERIFY(!b.id.isEmpty());
+    for (const Book& b : books)
+        QVERIFY(!b.id.isEmpty());
     QFile nav(data + "/fixtures/api/opds_navigation_feedbooks_test.xml");
     QVERIFY(nav.open(QIODevice::ReadOnly));
     parseOpds(QString::fromUtf8(nav.readAll()));

@@ -52,30 +52,33 @@ void TestEpub::htmlParagraphs_data()
         << QStringList{"Text"};
     QTest::newRow("no body keeps all") << "<title>T</title>x" << QStringList{"Tx"};
     QTest::newRow("script and style removed, any case, across lines")
-        << "<body><SCRIPT type=\"x\">var a = '<p>no</p>';\n</Script><p>Yes</p><style>\np{}\n</style>"
+        << "<body><SCRIPT type=\"x\">var a = "
+           "'<p>no</p>';\n</Script><p>Yes</p><style>\np{}\n</style>"
         << QStringList{"Yes"};
-    QTest::newRow("unclosed script stays as text") << "<body><script>alert(1)<p>a</p>"
-                                                   << QStringList{"alert(1)a"};
+    QTest::newRow("unclosed script stays as text")
+        << "<body><script>alert(1)<p>a</p>" << QStringList{"alert(1)a"};
     QTest::newRow("line break splits a paragraph")
         << "<p>first line<br/>second line<br >third<BR></p>"
         << QStringList{"first line", "second line", "third"};
-    QTest::newRow("block ends split") << "<div>a</div><h2>b</h2><li>c</li><blockquote>d</blockquote>"
-                                         "<tr>e</tr><h7>f</h7>g"
-                                      << QStringList{"a", "b", "c", "d", "e", "fg"};
-    QTest::newRow("white space collapses")
-        << "<p>  many\n   spaces\tand\u00A0no-break  </p>" << QStringList{"many spaces and no-break"};
+    QTest::newRow("block ends split")
+        << "<div>a</div><h2>b</h2><li>c</li><blockquote>d</blockquote>"
+           "<tr>e</tr><h7>f</h7>g"
+        << QStringList{"a", "b", "c", "d", "e", "fg"};
+    QTest::newRow("white space collapses") << "<p>  many\n   spaces\tand\u00A0no-break  </p>"
+                                           << QStringList{"many spaces and no-break"};
     QTest::newRow("entities") << "<p>a&nbsp;b &amp; c &quot;d&quot; &apos;e&apos; &lt;f&gt; "
                                  "g&#160;h i&mdash;j&ndash;k&hellip;</p>"
                               << QStringList{"a b & c \"d\" 'e' <f> g h i\u2014j\u2013k\u2026"};
-    QTest::newRow("escaped entity ends unescaped") << "<p>&amp;lt;tag&amp;gt;</p>"
-                                                   << QStringList{"<tag>"};
-    QTest::newRow("unknown entity stays") << "<p>&eacute;t&eacute;</p>"
-                                          << QStringList{"&eacute;t&eacute;"};
-    QTest::newRow("hex and decimal references") << "<p>&#x4E2D;&#20013;&#X4E2D;</p>"
-                                                << QStringList{"\u4E2D\u4E2D&#X4E2D;"};
-    QTest::newRow("reference that does not match stays") << "<p>&#xZZ;</p>" << QStringList{"&#xZZ;"};
-    QTest::newRow("letter in a decimal reference disappears") << "<p>a&#1A;b</p>"
-                                                              << QStringList{"ab"};
+    QTest::newRow("escaped entity ends unescaped")
+        << "<p>&amp;lt;tag&amp;gt;</p>" << QStringList{"<tag>"};
+    QTest::newRow("unknown entity stays")
+        << "<p>&eacute;t&eacute;</p>" << QStringList{"&eacute;t&eacute;"};
+    QTest::newRow("hex and decimal references")
+        << "<p>&#x4E2D;&#20013;&#X4E2D;</p>" << QStringList{"\u4E2D\u4E2D&#X4E2D;"};
+    QTest::newRow("reference that does not match stays")
+        << "<p>&#xZZ;</p>" << QStringList{"&#xZZ;"};
+    QTest::newRow("letter in a decimal reference disappears")
+        << "<p>a&#1A;b</p>" << QStringList{"ab"};
     QTest::newRow("beyond Unicode or a surrogate disappears")
         << "<p>a&#x110000;b&#xD800;c&#99999999999999999999;d</p>" << QStringList{"abcd"};
     QTest::newRow("astral character") << "<p>&#x1F600;</p>" << QStringList{"\U0001F600"};
@@ -83,8 +86,8 @@ void TestEpub::htmlParagraphs_data()
         << "<p class=\"a\"\n id=\"b\">x <> y</p>" << QStringList{"x <> y"};
     QTest::newRow("unclosed tag stays") << "<p>a < b" << QStringList{"a < b"};
     QTest::newRow("lt in a tag's text") << "<a<b>c</p>" << QStringList{"c"};
-    QTest::newRow("empty paragraphs dropped") << "<p> </p><p>&nbsp;</p><p>x</p>"
-                                              << QStringList{"x"};
+    QTest::newRow("empty paragraphs dropped")
+        << "<p> </p><p>&nbsp;</p><p>x</p>" << QStringList{"x"};
     QTest::newRow("nothing") << "" << QStringList{};
 }
 
@@ -98,7 +101,8 @@ void TestEpub::htmlParagraphs()
 void TestEpub::entityTableOrder()
 {
     QStringList names;
-    for (const auto& [entity, text] : epub::_entities()) names << entity;
+    for (const auto& [entity, text] : epub::_entities())
+        names << entity;
     QCOMPARE(names, (QStringList{"&nbsp;", "&amp;", "&quot;", "&apos;", "&lt;", "&gt;", "&#160;",
                                  "&mdash;", "&ndash;", "&hellip;"}));
 }
@@ -108,12 +112,24 @@ void TestEpub::join_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("path");
-    QTest::newRow("subfolder") << "OEBPS/" << "Text/ch1.xhtml" << "OEBPS/Text/ch1.xhtml";
-    QTest::newRow("parent") << "OEBPS/" << "../Text/ch1.xhtml" << "Text/ch1.xhtml";
-    QTest::newRow("parent past the root") << "" << "../../a.html" << "a.html";
-    QTest::newRow("dots and empty parts") << "a//b/" << "./c/../d.html" << "a/b/d.html";
-    QTest::newRow("no base") << "" << "ch.xhtml" << "ch.xhtml";
-    QTest::newRow("absolute href") << "OEBPS/" << "/x.html" << "OEBPS/x.html";
+    QTest::newRow("subfolder") << "OEBPS/"
+                               << "Text/ch1.xhtml"
+                               << "OEBPS/Text/ch1.xhtml";
+    QTest::newRow("parent") << "OEBPS/"
+                            << "../Text/ch1.xhtml"
+                            << "Text/ch1.xhtml";
+    QTest::newRow("parent past the root") << ""
+                                          << "../../a.html"
+                                          << "a.html";
+    QTest::newRow("dots and empty parts") << "a//b/"
+                                          << "./c/../d.html"
+                                          << "a/b/d.html";
+    QTest::newRow("no base") << ""
+                             << "ch.xhtml"
+                             << "ch.xhtml";
+    QTest::newRow("absolute href") << "OEBPS/"
+                                   << "/x.html"
+                                   << "OEBPS/x.html";
 }
 
 void TestEpub::join()
@@ -129,8 +145,8 @@ void TestEpub::epub2WithSubfolderAndEscapes()
     const QByteArray book = zipmaker::zip({
         {"mimetype", "application/epub+zip"},
         {"META-INF/container.xml", container("OEBPS/content.opf")},
-        {"OEBPS/content.opf", package({{"c1", "Text/ch%201.xhtml"}, {"c2", "Text/ch2.xhtml"}},
-                                      {"c1", "c2"}, "2.0")},
+        {"OEBPS/content.opf",
+         package({{"c1", "Text/ch%201.xhtml"}, {"c2", "Text/ch2.xhtml"}}, {"c1", "c2"}, "2.0")},
         {"OEBPS/toc.ncx", "<ncx/>"},
         {"OEBPS/Text/ch 1.xhtml", chapter({"Erstes Kapitel.", "Es war einmal."})},
         {"OEBPS/Text/ch2.xhtml", chapter({"Zweites Kapitel."})},
@@ -213,9 +229,12 @@ void TestEpub::fallback_data()
     QTest::addColumn<QByteArray>("book");
     QTest::addColumn<QStringList>("paragraphs");
     const zipmaker::Members chapters{
-        {"z.xhtml", chapter({"Z xhtml."})}, {"B.HTM", chapter({"B htm."})},
-        {"a/x.html", chapter({"A x html."})}, {"a.xhtm", chapter({"A xhtm."})},
-        {"style.css", "p {}"}, {"notes.xml", chapter({"Not read."})},
+        {"z.xhtml", chapter({"Z xhtml."})},
+        {"B.HTM", chapter({"B htm."})},
+        {"a/x.html", chapter({"A x html."})},
+        {"a.xhtm", chapter({"A xhtm."})},
+        {"style.css", "p {}"},
+        {"notes.xml", chapter({"Not read."})},
         {"c.html.bak", chapter({"Not read either."})},
     };
     // Sorted by code units: capitals first, "." before "/".
@@ -230,16 +249,15 @@ void TestEpub::fallback_data()
         << with({{"META-INF/container.xml", "<container><rootfiles/></container>"}}) << sorted;
     QTest::newRow("package document missing")
         << with({{"META-INF/container.xml", container("OEBPS/content.opf")}}) << sorted;
-    QTest::newRow("empty spine")
-        << with({{"META-INF/container.xml", container("content.opf")},
-                 {"content.opf", package({{"c1", "z.xhtml"}}, {})}})
-        << sorted;
+    QTest::newRow("empty spine") << with({{"META-INF/container.xml", container("content.opf")},
+                                          {"content.opf", package({{"c1", "z.xhtml"}}, {})}})
+                                 << sorted;
     QTest::newRow("spine that resolves nowhere")
         << with({{"META-INF/container.xml", container("content.opf")},
                  {"content.opf", package({{"c1", "z.xhtml"}}, {"c9"})}})
         << sorted;
-    QTest::newRow("empty archive") << zipmaker::zip({{"mimetype", "application/epub+zip"}})
-                                   << QStringList{};
+    QTest::newRow("empty archive")
+        << zipmaker::zip({{"mimetype", "application/epub+zip"}}) << QStringList{};
 }
 
 void TestEpub::fallback()
@@ -294,7 +312,8 @@ void TestEpub::notAZip()
         bookParagraphs(bytes, name);
         QFAIL("no failure");
     } catch (const BookFileFail& f) {
-        QVERIFY2(f.text().startsWith(QLatin1String("Not an EPUB or text file: ")), qPrintable(f.text()));
+        QVERIFY2(f.text().startsWith(QLatin1String("Not an EPUB or text file: ")),
+                 qPrintable(f.text()));
         QVERIFY2(!f.text().contains(u'\n'), qPrintable(f.text()));
     }
 }
@@ -311,12 +330,13 @@ void TestEpub::plainText_data()
         << QByteArray("*** START OF THE PROJECT GUTENBERG EBOOK X ***\nText.\n\n*** END OF IT ***")
         << "b.TXT"
         << QStringList{"*** START OF THE PROJECT GUTENBERG EBOOK X *** Text.", "*** END OF IT ***"};
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" "\xC3\xa9t\xC3\xa9\n") << "b.txt"
-                                    << QStringList{"\u00E9t\u00E9"};
-    QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFEo\0k\0\n\0\n\0!\0", 12) << "b.txt"
-                                     << QStringList{"ok", "!"};
-    QTest::newRow("spaces in a line kept") << QByteArray("a  b\n c") << "b.txt"
-                                           << QStringList{"a  b c"};
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF"
+                                                  "\xC3\xa9t\xC3\xa9\n")
+                                    << "b.txt" << QStringList{"\u00E9t\u00E9"};
+    QTest::newRow("UTF-16 with BOM")
+        << QByteArray("\xFF\xFEo\0k\0\n\0\n\0!\0", 12) << "b.txt" << QStringList{"ok", "!"};
+    QTest::newRow("spaces in a line kept")
+        << QByteArray("a  b\n c") << "b.txt" << QStringList{"a  b c"};
     QTest::newRow("empty") << QByteArray() << "b.txt" << QStringList{};
 }
 
@@ -346,7 +366,8 @@ void TestEpub::memberOverLimitFails()
     const QByteArray zeros((qsizetype(65) << 20), '\0');
     const QByteArray book = zipmaker::zip({{"a.xhtml", zeros}});
     QVERIFY(book.size() < (1 << 20));
-    QCOMPARE(failureOf(book), QStringLiteral("The EPUB member a.xhtml unpacks to more than 64 MiB"));
+    QCOMPARE(failureOf(book),
+             QStringLiteral("The EPUB member a.xhtml unpacks to more than 64 MiB"));
 }
 
 void TestEpub::bookOverLimitFails()
@@ -354,7 +375,8 @@ void TestEpub::bookOverLimitFails()
     // Each read counts, so a spine that names one chapter many times adds up too.
     const QByteArray big(200000, 'x');
     QStringList spineIds;
-    for (int i = 0; i < 20; ++i) spineIds << "c";
+    for (int i = 0; i < 20; ++i)
+        spineIds << "c";
     const QByteArray repeated = zipmaker::zip({
         {"META-INF/container.xml", container("content.opf")},
         {"content.opf", package({{"c", "a.xhtml"}}, spineIds)},
@@ -363,8 +385,10 @@ void TestEpub::bookOverLimitFails()
     const ZipLimits limits{qint64(1) << 20, qint64(2) << 20};
     QCOMPARE(failureOf(repeated, limits), QStringLiteral("The EPUB unpacks to more than 2 MiB"));
     zipmaker::Members many;
-    for (int i = 0; i < 12; ++i) many.append({QStringLiteral("ch%1.xhtml").arg(i), big});
-    QCOMPARE(failureOf(zipmaker::zip(many), limits), QStringLiteral("The EPUB unpacks to more than 2 MiB"));
+    for (int i = 0; i < 12; ++i)
+        many.append({QStringLiteral("ch%1.xhtml").arg(i), big});
+    QCOMPARE(failureOf(zipmaker::zip(many), limits),
+             QStringLiteral("The EPUB unpacks to more than 2 MiB"));
     // Under the limits the same book reads.
     many.resize(5);
     QVERIFY(failureOf(zipmaker::zip(many), limits).isEmpty());
@@ -417,9 +441,9 @@ void TestEpub::pathologicalMarkupStaysLinear()
     QCOMPARE(epub::_htmlParagraphs(QStringLiteral("\n ").repeated(n) + "x"), QStringList{"x"});
     QCOMPARE(textParagraphs(QString(n * 4, u' ') + "x"), QStringList{"x"});
     const QByteArray opf = "<package>" + QByteArray("<item <itemref ").repeated(n);
-    const QByteArray book = zipmaker::zip({
-        {"META-INF/container.xml", container("content.opf")}, {"content.opf", opf},
-        {"a.xhtml", chapter({"Fallback."})}});
+    const QByteArray book = zipmaker::zip({{"META-INF/container.xml", container("content.opf")},
+                                           {"content.opf", opf},
+                                           {"a.xhtml", chapter({"Fallback."})}});
     QCOMPARE(bookParagraphs(book, "b.epub"), QStringList{"Fallback."});
 }
 

@@ -21,9 +21,10 @@ namespace {
 QString rss(const QString& items, const QString& head = {})
 {
     return head +
-           QStringLiteral("<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" "
-                          "xmlns:podcast=\"https://podcastindex.org/namespace/1.0\"><channel>"
-                          "<title>Show</title>%1</channel></rss>")
+           QStringLiteral(
+               "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\" "
+               "xmlns:podcast=\"https://podcastindex.org/namespace/1.0\"><channel>"
+               "<title>Show</title>%1</channel></rss>")
                .arg(items);
 }
 
@@ -34,21 +35,24 @@ QString item(const QString& title, const QString& date = {}, const QString& extr
     QString s = QStringLiteral("<item>");
     if (!title.isNull()) s += QStringLiteral("<title>%1</title>").arg(title);
     if (!date.isEmpty()) s += QStringLiteral("<pubDate>%1</pubDate>").arg(date);
-    s += QStringLiteral("<enclosure url=\"https://example.org/%1.mp3\" type=\"audio/mpeg\"/>").arg(++n);
+    s += QStringLiteral("<enclosure url=\"https://example.org/%1.mp3\" type=\"audio/mpeg\"/>")
+             .arg(++n);
     return s + extra + QStringLiteral("</item>");
 }
 
 QStringList titles(const QList<PodEpisode>& list)
 {
     QStringList out;
-    for (const PodEpisode& e : list) out << e.title;
+    for (const PodEpisode& e : list)
+        out << e.title;
     return out;
 }
 
 QList<int> numbers(const QList<PodEpisode>& list)
 {
     QList<int> out;
-    for (const PodEpisode& e : list) out << e.number;
+    for (const PodEpisode& e : list)
+        out << e.number;
     return out;
 }
 
@@ -122,19 +126,42 @@ void TestPodcasts::fromItunes_data()
     QTest::addColumn<QString>("feedUrl");
     QTest::newRow("full") << R"({"collectionName":"C","trackName":"T","artistName":"A",
         "artworkUrl600":"big","artworkUrl100":"small","feedUrl":"F"})"
-                          << "C" << "A" << "big" << "F";
-    QTest::newRow("track name and small artwork")
-        << R"({"trackName":"T","artworkUrl100":"small"})" << "T" << "" << "small" << "";
+                          << "C"
+                          << "A"
+                          << "big"
+                          << "F";
+    QTest::newRow("track name and small artwork") << R"({"trackName":"T","artworkUrl100":"small"})"
+                                                  << "T"
+                                                  << ""
+                                                  << "small"
+                                                  << "";
     QTest::newRow("nulls count as missing")
-        << R"({"collectionName":null,"trackName":"T","artworkUrl600":null,"feedUrl":null})" << "T"
-        << "" << "-" << "";
+        << R"({"collectionName":null,"trackName":"T","artworkUrl600":null,"feedUrl":null})"
+        << "T"
+        << ""
+        << "-"
+        << "";
     QTest::newRow("empty collection name is kept") << R"({"collectionName":"","trackName":"T"})"
-                                                   << "" << "" << "-" << "";
+                                                   << ""
+                                                   << ""
+                                                   << "-"
+                                                   << "";
     QTest::newRow("any JSON type becomes text")
-        << R"({"collectionName":42,"artistName":true,"artworkUrl600":1.5,"feedUrl":["x"]})" << "42"
-        << "true" << "1.5" << R"(["x"])";
-    QTest::newRow("nothing") << "{}" << "" << "" << "-" << "";
-    QTest::newRow("not an object") << "[1,2]" << "" << "" << "-" << "";
+        << R"({"collectionName":42,"artistName":true,"artworkUrl600":1.5,"feedUrl":["x"]})"
+        << "42"
+        << "true"
+        << "1.5"
+        << R"(["x"])";
+    QTest::newRow("nothing") << "{}"
+                             << ""
+                             << ""
+                             << "-"
+                             << "";
+    QTest::newRow("not an object") << "[1,2]"
+                                   << ""
+                                   << ""
+                                   << "-"
+                                   << "";
 }
 
 void TestPodcasts::fromItunes()
@@ -158,16 +185,20 @@ void TestPodcasts::chartInOrderWithTwoRequests()
     QCOMPARE(server.requests.size() - before, 2);
     const auto& lookup = server.requests.last();
     QCOMPARE(lookup.path(), QStringLiteral("/lookup"));
-    QCOMPARE(lookup.url.query(QUrl::FullyDecoded), QStringLiteral("id=1001,1002,1003,1004,1001&country=de"));
+    QCOMPARE(lookup.url.query(QUrl::FullyDecoded),
+             QStringLiteral("id=1001,1002,1003,1004,1001&country=de"));
     // Chart order; the show without a feed and the id without a lookup result are left out; the
     // repeated id gives the show twice.
     QStringList names;
-    for (const Podcast& p : chart) names << p.name;
+    for (const Podcast& p : chart)
+        names << p.name;
     QCOMPARE(names, (QStringList{"Zeitsprung", "Nachrichten", "Zeitsprung"}));
     QCOMPARE(chart[0].artist, QStringLiteral("Die Zeitspringer"));
-    QCOMPARE(chart[0].artwork, QStringLiteral("https://is1-ssl.mzstatic.com/image/thumb/a/600x600bb.jpg"));
+    QCOMPARE(chart[0].artwork,
+             QStringLiteral("https://is1-ssl.mzstatic.com/image/thumb/a/600x600bb.jpg"));
     QCOMPARE(chart[0].feedUrl, QStringLiteral("https://example.org/zeitsprung.xml"));
-    QCOMPARE(chart[1].artwork, QStringLiteral("https://is1-ssl.mzstatic.com/image/thumb/c/100x100bb.jpg"));
+    QCOMPARE(chart[1].artwork,
+             QStringLiteral("https://is1-ssl.mzstatic.com/image/thumb/c/100x100bb.jpg"));
     // Within 12 hours the same chart costs no request.
     wait(topPodcasts("de"));
     QCOMPARE(server.requests.size() - before, 2);
@@ -179,8 +210,8 @@ void TestPodcasts::chartWithoutIdsMakesNoLookup_data()
     QTest::addColumn<QByteArray>("chart");
     QTest::newRow("no entry list") << "br" << QByteArray(R"({"feed":{"title":{"label":"x"}}})");
     QTest::newRow("no feed") << "jo" << QByteArray("{}");
-    QTest::newRow("entries without ids") << "fr"
-                                         << QByteArray(R"({"feed":{"entry":[{"id":{"label":"x"}},{}]}})");
+    QTest::newRow("entries without ids")
+        << "fr" << QByteArray(R"({"feed":{"entry":[{"id":{"label":"x"}},{}]}})");
 }
 
 void TestPodcasts::chartWithoutIdsMakesNoLookup()
@@ -199,7 +230,8 @@ void TestPodcasts::searchEncodesTermAndDropsShowsWithoutFeed()
     const auto& r = server.requests.last();
     QCOMPARE(r.path(), QStringLiteral("/search"));
     QCOMPARE(r.url.query(QUrl::FullyEncoded),
-             QStringLiteral("media=podcast&term=deutsch%20lernen%20%26%20mehr%2F%C3%BC&country=us&limit=12"));
+             QStringLiteral(
+                 "media=podcast&term=deutsch%20lernen%20%26%20mehr%2F%C3%BC&country=us&limit=12"));
     QCOMPARE(found.size(), 2);
     QCOMPARE(found[0].name, QStringLiteral("Slow German"));
     QCOMPARE(found[1].name, QStringLiteral("Coffee Break German"));
@@ -209,8 +241,9 @@ void TestPodcasts::searchEncodesTermAndDropsShowsWithoutFeed()
 void TestPodcasts::searchWithoutResults()
 {
     server.route("/search", [](const FakeServer::Request& r) {
-        return r.url.query().contains("term=nothing") ? FakeServer::text(R"({"resultCount":0})")
-                                                       : FakeServer::text(fixture("podcasts/itunes_search.json"));
+        return r.url.query().contains("term=nothing")
+                   ? FakeServer::text(R"({"resultCount":0})")
+                   : FakeServer::text(fixture("podcasts/itunes_search.json"));
     });
     QCOMPARE(wait(searchPodcasts("nothing")), QList<Podcast>{});
 }
@@ -265,7 +298,8 @@ void TestPodcasts::fetchEpisodesFailures()
     } catch (const HttpFail& f) {
         QCOMPARE(f.status, 404);
     }
-    server.route("/feeds/page.rss", FakeServer::text("<!doctype html><html><body>Moved<br></body></html>"));
+    server.route("/feeds/page.rss",
+                 FakeServer::text("<!doctype html><html><body>Moved<br></body></html>"));
     QVERIFY_THROWS_EXCEPTION(XmlFail, wait(fetchEpisodes(server.url("/feeds/page.rss"))));
     // A body the server announced whole but cut short is a broken connection; a feed that is
     // complete as sent but ends early is not well-formed XML.
@@ -285,9 +319,10 @@ void TestPodcasts::fetchEpisodesKeepsLoopResponsive()
     // before the loop ran again, and the timer would never fire.
     QString items;
     for (int i = 0; i < 20000; ++i)
-        items += item(QStringLiteral("Folge %1: Thema").arg(i + 1),
-                      QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addDays(i).toString(Qt::RFC2822Date),
-                      QStringLiteral("<description>%1</description>").arg(QString(400, u'x')));
+        items += item(
+            QStringLiteral("Folge %1: Thema").arg(i + 1),
+            QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addDays(i).toString(Qt::RFC2822Date),
+            QStringLiteral("<description>%1</description>").arg(QString(400, u'x')));
     server.route("/feeds/big.rss", FakeServer::text(rss(items).toUtf8()));
     QCOMPARE(wait(fetchEpisodes(server.url("/feeds/big.rss"))).size(), 20000);
     int ticks = 0;
@@ -310,21 +345,22 @@ void TestPodcasts::order_data()
     QTest::addColumn<QStringList>("titles");
     const QString d1 = "Mon, 01 Jan 2024 10:00:00 GMT", d2 = "Tue, 02 Jan 2024 10:00:00 GMT",
                   d3 = "Wed, 03 Jan 2024 10:00:00 GMT";
-    QTest::newRow("oldest first is kept") << item("a", d1) + item("b", d2) + item("c", d3)
-                                          << QStringList{"a", "b", "c"};
-    QTest::newRow("newest first is reversed") << item("c", d3) + item("b", d2) + item("a", d1)
-                                              << QStringList{"a", "b", "c"};
-    QTest::newRow("only first and last count") << item("a", d1) + item("x", d3) + item("b", d2)
-                                                << QStringList{"a", "x", "b"};
-    QTest::newRow("first without date is reversed") << item("a") + item("b", d2) + item("c", d3)
-                                                    << QStringList{"c", "b", "a"};
+    QTest::newRow("oldest first is kept")
+        << item("a", d1) + item("b", d2) + item("c", d3) << QStringList{"a", "b", "c"};
+    QTest::newRow("newest first is reversed")
+        << item("c", d3) + item("b", d2) + item("a", d1) << QStringList{"a", "b", "c"};
+    QTest::newRow("only first and last count")
+        << item("a", d1) + item("x", d3) + item("b", d2) << QStringList{"a", "x", "b"};
+    QTest::newRow("first without date is reversed")
+        << item("a") + item("b", d2) + item("c", d3) << QStringList{"c", "b", "a"};
     QTest::newRow("last unreadable is reversed")
         << item("a", d1) + item("b", d2) + item("c", "gestern") << QStringList{"c", "b", "a"};
-    QTest::newRow("equal dates are reversed") << item("a", d1) + item("b", d1)
-                                              << QStringList{"b", "a"};
-    QTest::newRow("minutes decide") << item("a", "1 Jan 2024 10:00") + item("b", "1 Jan 2024 10:01")
-                                    << QStringList{"a", "b"};
-    QTest::newRow("ISO dates") << item("a", "2024-01-01T10:00:00Z") + item("b", "2024-01-01T10:00:01Z")
+    QTest::newRow("equal dates are reversed")
+        << item("a", d1) + item("b", d1) << QStringList{"b", "a"};
+    QTest::newRow("minutes decide")
+        << item("a", "1 Jan 2024 10:00") + item("b", "1 Jan 2024 10:01") << QStringList{"a", "b"};
+    QTest::newRow("ISO dates") << item("a", "2024-01-01T10:00:00Z") +
+                                      item("b", "2024-01-01T10:00:01Z")
                                << QStringList{"a", "b"};
     QTest::newRow("one item") << item("a", d1) << QStringList{"a"};
     QTest::newRow("none") << QString() << QStringList{};
@@ -345,25 +381,28 @@ void TestPodcasts::numbering_data()
     QTest::newRow("numbers in titles")
         << item("#12: Interview", d1) + item("Ep. 7- Cafés") + item("Folge 3) Berlin") +
                item("Episode 12 - Title") + item("Episodio 8: Hola") + item("Aflevering 5. Hallo") +
-               item("Bölüm 6— Merhaba") + item("  Ep9– x") + item("Episode.10: y") + item("11: z", d9)
+               item("Bölüm 6— Merhaba") + item("  Ep9– x") + item("Episode.10: y") +
+               item("11: z", d9)
         << QList<int>{12, 7, 3, 4, 8, 5, 6, 9, 10, 11};
     QTest::newRow("no pattern match")
         << item("12345: too long", d1) + item("ep 3: lower case") + item("3 : space") +
                item("Teil 2: other word") + item("#4 no mark", d9)
         << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("trailer unnumbered and not counted")
-        << item("Trailer", d1) + item("One") + item("Two") + item("The TRAILER again") + item("Three", d9)
+        << item("Trailer", d1) + item("One") + item("Two") + item("The TRAILER again") +
+               item("Three", d9)
         << QList<int>{0, 1, 2, 0, 3};
     QTest::newRow("three and a trailer")
         << item("Alpha", d1) + item("Beta") + item("Gamma") + item("Season trailer", d9)
         << QList<int>{1, 2, 3, 0};
-    QTest::newRow("trailer with a number in its title") << item("#2: Trailer", d1) + item("x", d9)
-                                                        << QList<int>{2, 1};
+    QTest::newRow("trailer with a number in its title")
+        << item("#2: Trailer", d1) + item("x", d9) << QList<int>{2, 1};
     QTest::newRow("explicit episode element kept, still counted")
         << item("a", d1) + item("b", {}, "<itunes:episode>40</itunes:episode>") + item("c", d9)
         << QList<int>{1, 40, 3};
     QTest::newRow("explicit number beats the title")
-        << item("#5: x", d1, "<itunes:episode> 7 </itunes:episode>") + item("y", d9) << QList<int>{7, 2};
+        << item("#5: x", d1, "<itunes:episode> 7 </itunes:episode>") + item("y", d9)
+        << QList<int>{7, 2};
     QTest::newRow("episode element that is no number")
         << item("a", d1, "<itunes:episode>zwei</itunes:episode>") +
                item("b", d9, "<itunes:episode>0</itunes:episode>")
@@ -386,27 +425,38 @@ void TestPodcasts::transcriptChoice_data()
     QTest::addColumn<QString>("url");  // "-" for none
     QTest::addColumn<QString>("type"); // "-" for none
     auto t = [](const QString& url, const QString& type) {
-        return type.isNull() ? QStringLiteral("<podcast:transcript url=\"%1\"/>").arg(url)
-                             : QStringLiteral("<podcast:transcript url=\"%1\" type=\"%2\"/>").arg(url, type);
+        return type.isNull()
+                   ? QStringLiteral("<podcast:transcript url=\"%1\"/>").arg(url)
+                   : QStringLiteral("<podcast:transcript url=\"%1\" type=\"%2\"/>").arg(url, type);
     };
-    QTest::newRow("html then srt") << t("a.html", "text/html") + t("b.srt", "application/srt")
-                                   << "b.srt" << "application/srt";
-    QTest::newRow("vtt then x-subrip") << t("a.vtt", "text/vtt") + t("b.srt", "application/x-subrip")
-                                       << "a.vtt" << "text/vtt";
-    QTest::newRow("json beats html") << t("a.html", "text/html") + t("b.json", "application/json")
-                                     << "b.json" << "application/json";
-    QTest::newRow("vtt beats json") << t("a.json", "application/json") + t("b.vtt", "text/vtt")
-                                    << "b.vtt" << "text/vtt";
-    QTest::newRow("equal ranks keep the first") << t("a.vtt", "text/vtt") + t("b.srt", "application/srt")
-                                                << "a.vtt" << "text/vtt";
-    QTest::newRow("type compared as written") << t("a.vtt", "text/VTT") + t("b.json", "application/json")
-                                              << "b.json" << "application/json";
-    QTest::newRow("no type") << t("a.srt", QString()) << "a.srt" << "";
+    QTest::newRow("html then srt")
+        << t("a.html", "text/html") + t("b.srt", "application/srt") << "b.srt"
+        << "application/srt";
+    QTest::newRow("vtt then x-subrip")
+        << t("a.vtt", "text/vtt") + t("b.srt", "application/x-subrip") << "a.vtt"
+        << "text/vtt";
+    QTest::newRow("json beats html")
+        << t("a.html", "text/html") + t("b.json", "application/json") << "b.json"
+        << "application/json";
+    QTest::newRow("vtt beats json")
+        << t("a.json", "application/json") + t("b.vtt", "text/vtt") << "b.vtt"
+        << "text/vtt";
+    QTest::newRow("equal ranks keep the first")
+        << t("a.vtt", "text/vtt") + t("b.srt", "application/srt") << "a.vtt"
+        << "text/vtt";
+    QTest::newRow("type compared as written")
+        << t("a.vtt", "text/VTT") + t("b.json", "application/json") << "b.json"
+        << "application/json";
+    QTest::newRow("no type") << t("a.srt", QString()) << "a.srt"
+                             << "";
     QTest::newRow("without url skipped")
-        << "<podcast:transcript type=\"text/vtt\"/>" + t("b.txt", "text/plain") << "b.txt" << "text/plain";
-    QTest::newRow("plain name counts") << "<transcript url=\"p.vtt\" type=\"text/vtt\"/>" << "p.vtt"
+        << "<podcast:transcript type=\"text/vtt\"/>" + t("b.txt", "text/plain") << "b.txt"
+        << "text/plain";
+    QTest::newRow("plain name counts") << "<transcript url=\"p.vtt\" type=\"text/vtt\"/>"
+                                       << "p.vtt"
                                        << "text/vtt";
-    QTest::newRow("none") << QString() << "-" << "-";
+    QTest::newRow("none") << QString() << "-"
+                          << "-";
 }
 
 void TestPodcasts::transcriptChoice()
@@ -425,16 +475,26 @@ void TestPodcasts::timedTranscript_data()
     QTest::addColumn<QString>("url"); // "-" for none
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("timed");
-    QTest::newRow("x-subrip at .srt") << "https://x/t.srt" << "application/x-subrip" << true;
-    QTest::newRow("text/plain at .txt") << "https://x/t.txt" << "text/plain" << false;
-    QTest::newRow("type vtt") << "https://x/t" << "text/vtt" << true;
-    QTest::newRow("type in capitals") << "https://x/t" << "Application/JSON" << true;
-    QTest::newRow("srt type") << "https://x/t" << "application/srt" << true;
-    QTest::newRow(".VTT url") << "https://x/T.VTT" << "" << true;
-    QTest::newRow(".json url") << "https://x/t.json" << "text/plain" << true;
-    QTest::newRow("query after extension") << "https://x/t.vtt?k=1" << "" << false;
-    QTest::newRow("html") << "https://x/t.html" << "text/html" << false;
-    QTest::newRow("no transcript") << "-" << "text/vtt" << false;
+    QTest::newRow("x-subrip at .srt") << "https://x/t.srt"
+                                      << "application/x-subrip" << true;
+    QTest::newRow("text/plain at .txt") << "https://x/t.txt"
+                                        << "text/plain" << false;
+    QTest::newRow("type vtt") << "https://x/t"
+                              << "text/vtt" << true;
+    QTest::newRow("type in capitals") << "https://x/t"
+                                      << "Application/JSON" << true;
+    QTest::newRow("srt type") << "https://x/t"
+                              << "application/srt" << true;
+    QTest::newRow(".VTT url") << "https://x/T.VTT"
+                              << "" << true;
+    QTest::newRow(".json url") << "https://x/t.json"
+                               << "text/plain" << true;
+    QTest::newRow("query after extension") << "https://x/t.vtt?k=1"
+                                           << "" << false;
+    QTest::newRow("html") << "https://x/t.html"
+                          << "text/html" << false;
+    QTest::newRow("no transcript") << "-"
+                                   << "text/vtt" << false;
 }
 
 void TestPodcasts::timedTranscript()
@@ -471,13 +531,15 @@ void TestPodcasts::elementNames()
 
 void TestPodcasts::skippedItems()
 {
-    const QString items = QStringLiteral(
-        "<item><title>no enclosure</title></item>"
-        "<item><title>no url</title><enclosure type=\"audio/mpeg\"/></item>"
-        "<item><title>empty url</title><enclosure url=\"\"/></item>"
-        "<item><title>first enclosure counts</title><enclosure type=\"x\"/><enclosure url=\"https://x/2.mp3\"/></item>"
-        "<item><title>grandchild enclosure</title><group><enclosure url=\"https://x/g.mp3\"/></group></item>"
-        "<item><title>kept</title><enclosure url=\"https://x/k.mp3\"/></item>");
+    const QString items =
+        QStringLiteral("<item><title>no enclosure</title></item>"
+                       "<item><title>no url</title><enclosure type=\"audio/mpeg\"/></item>"
+                       "<item><title>empty url</title><enclosure url=\"\"/></item>"
+                       "<item><title>first enclosure counts</title><enclosure "
+                       "type=\"x\"/><enclosure url=\"https://x/2.mp3\"/></item>"
+                       "<item><title>grandchild enclosure</title><group><enclosure "
+                       "url=\"https://x/g.mp3\"/></group></item>"
+                       "<item><title>kept</title><enclosure url=\"https://x/k.mp3\"/></item>");
     QCOMPARE(titles(parseFeed(rss(items))), QStringList{"kept"});
 }
 
@@ -519,8 +581,9 @@ void TestPodcasts::doctypeEntitiesNeverLoadFromOutside()
     f.write("TOP SECRET");
     f.close();
     const QString feed =
-        QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE rss SYSTEM \"http://127.0.0.1:1/rss.dtd\" [\n"
-                       "  <!ENTITY secret SYSTEM \"file://%1\">\n  <!ENTITY show \"Die Show\">\n]>\n")
+        QStringLiteral(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE rss SYSTEM \"http://127.0.0.1:1/rss.dtd\" [\n"
+            "  <!ENTITY secret SYSTEM \"file://%1\">\n  <!ENTITY show \"Die Show\">\n]>\n")
             .arg(secret) +
         rss(item("&show;: &secret;"));
     const QList<PodEpisode> eps = parseFeed(feed);
@@ -531,7 +594,8 @@ void TestPodcasts::doctypeEntitiesNeverLoadFromOutside()
     // An entity that expands without end stops at the reader's limit.
     QString laughs = "<!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
     for (char c = 'b'; c <= 'j'; ++c)
-        laughs += QStringLiteral("<!ENTITY %1 \"%2\">").arg(QChar(c), QStringLiteral("&%1;").arg(QChar(c - 1)).repeated(10));
+        laughs += QStringLiteral("<!ENTITY %1 \"%2\">")
+                      .arg(QChar(c), QStringLiteral("&%1;").arg(QChar(c - 1)).repeated(10));
     laughs += "]>" + rss(item("&j;"));
     QVERIFY(failureOf(laughs).startsWith("Not valid XML: "));
 }
@@ -561,29 +625,46 @@ void TestPodcasts::parseFeedDate_data()
 {
     QTest::addColumn<QString>("text"); // "<none>" for none
     QTest::addColumn<QString>("utc");  // ISO, or empty for none
-    QTest::newRow("RFC 822, offset ignored") << "Tue, 5 Mar 2024 08:30:00 +0100" << "2024-03-05T08:30:00Z";
-    QTest::newRow("ISO") << "2024-03-05T08:30:00Z" << "2024-03-05T08:30:00Z";
-    QTest::newRow("ISO with offset") << "2024-03-05T08:30:00+01:00" << "2024-03-05T07:30:00Z";
-    QTest::newRow("ISO with fraction") << "2024-03-05T08:30:00.250Z" << "2024-03-05T08:30:00.250Z";
-    QTest::newRow("ISO date only") << "2024-03-05" << "2024-03-05T00:00:00Z";
-    QTest::newRow("ISO without offset is UTC") << "2024-03-05 08:30" << "2024-03-05T08:30:00Z";
-    QTest::newRow("German month") << "5 Mrz 2024" << "";
-    QTest::newRow("full month name") << "05 March 2024" << "2024-03-05T00:00:00Z";
-    QTest::newRow("month in capitals") << "5 MAR 2024 7:05" << "2024-03-05T07:05:00Z";
-    QTest::newRow("no time") << "Tue, 05 Mar 2024" << "2024-03-05T00:00:00Z";
-    QTest::newRow("day past the month carries over") << "31 Apr 2024 10:00" << "2024-05-01T10:00:00Z";
-    QTest::newRow("words around") << "published on 7 Dec 2023 at noon" << "2023-12-07T00:00:00Z";
-    QTest::newRow("nonsense") << "gestern" << "";
-    QTest::newRow("invalid ISO") << "2024-13-05T08:30:00Z" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("none") << "<none>" << "";
+    QTest::newRow("RFC 822, offset ignored") << "Tue, 5 Mar 2024 08:30:00 +0100"
+                                             << "2024-03-05T08:30:00Z";
+    QTest::newRow("ISO") << "2024-03-05T08:30:00Z"
+                         << "2024-03-05T08:30:00Z";
+    QTest::newRow("ISO with offset") << "2024-03-05T08:30:00+01:00"
+                                     << "2024-03-05T07:30:00Z";
+    QTest::newRow("ISO with fraction") << "2024-03-05T08:30:00.250Z"
+                                       << "2024-03-05T08:30:00.250Z";
+    QTest::newRow("ISO date only") << "2024-03-05"
+                                   << "2024-03-05T00:00:00Z";
+    QTest::newRow("ISO without offset is UTC") << "2024-03-05 08:30"
+                                               << "2024-03-05T08:30:00Z";
+    QTest::newRow("German month") << "5 Mrz 2024"
+                                  << "";
+    QTest::newRow("full month name") << "05 March 2024"
+                                     << "2024-03-05T00:00:00Z";
+    QTest::newRow("month in capitals") << "5 MAR 2024 7:05"
+                                       << "2024-03-05T07:05:00Z";
+    QTest::newRow("no time") << "Tue, 05 Mar 2024"
+                             << "2024-03-05T00:00:00Z";
+    QTest::newRow("day past the month carries over") << "31 Apr 2024 10:00"
+                                                     << "2024-05-01T10:00:00Z";
+    QTest::newRow("words around") << "published on 7 Dec 2023 at noon"
+                                  << "2023-12-07T00:00:00Z";
+    QTest::newRow("nonsense") << "gestern"
+                              << "";
+    QTest::newRow("invalid ISO") << "2024-13-05T08:30:00Z"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("none") << "<none>"
+                          << "";
 }
 
 void TestPodcasts::parseFeedDate()
 {
     QFETCH(QString, text);
     QFETCH(QString, utc);
-    const auto parsed = ::parseFeedDate(text == "<none>" ? std::nullopt : std::optional<QString>(text));
+    const auto parsed =
+        ::parseFeedDate(text == "<none>" ? std::nullopt : std::optional<QString>(text));
     if (utc.isEmpty()) {
         QCOMPARE(parsed, std::nullopt);
         return;
@@ -608,7 +689,8 @@ void TestPodcasts::realFeeds()
     for (const QString& name : dir.entryList(QDir::Files)) {
         try {
             const QList<PodEpisode> eps = parseFeed(read(name));
-            for (const PodEpisode& e : eps) QVERIFY(!e.url.isEmpty());
+            for (const PodEpisode& e : eps)
+                QVERIFY(!e.url.isEmpty());
             ++parsed;
         } catch (const XmlFail& f) {
             QVERIFY2(!f.text().contains('\n'), qPrintable(f.text()));
@@ -619,14 +701,16 @@ void TestPodcasts::realFeeds()
     const QList<PodEpisode> ns = parseFeed(read("podcast_namespace_example.xml"));
     QVERIFY(!ns.isEmpty());
     bool someTimed = false;
-    for (const PodEpisode& e : ns) someTimed = someTimed || e.timedTranscript();
+    for (const PodEpisode& e : ns)
+        someTimed = someTimed || e.timedTranscript();
     QVERIFY(someTimed);
     const QList<PodEpisode> apple = parseFeed(read("apple_example.xml"));
     QVERIFY(!apple.isEmpty());
     QVERIFY(apple.first().duration.has_value());
     const QList<PodEpisode> scale = parseFeed(read("scale-your-code_no_duration.xml"));
     QVERIFY(!scale.isEmpty());
-    for (const PodEpisode& e : scale) QCOMPARE(e.duration, std::nullopt);
+    for (const PodEpisode& e : scale)
+        QCOMPARE(e.duration, std::nullopt);
     // Undeclared prefixes still read: the one item has a transcript and no audio-less skip.
     const QList<PodEpisode> loose = parseFeed(read("malformed_undeclared_prefixes.rss"));
     QCOMPARE(loose.size(), 1);

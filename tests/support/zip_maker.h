@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
-#include <utility>
-
 #include <zip.h>
+
+#include <utility>
 
 namespace zipmaker {
 
@@ -27,8 +27,10 @@ inline QByteArray zip(const Members& members, bool stored = false)
     if (!archive) qFatal("zip_open_from_source: %s", zip_error_strerror(&error));
     for (const auto& [name, data] : members) {
         // libzip reads the data at zip_close, so it must live until then: members outlives it.
-        zip_source_t* s = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
-        const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        zip_source_t* s =
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t index =
+            zip_file_add(archive, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
         if (index < 0) qFatal("zip_file_add: %s", zip_strerror(archive));
         if (stored) zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
@@ -50,7 +52,8 @@ inline QByteArray container(const QString& opfPath)
 {
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
+               "<container version=\"1.0\" "
+               "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
                "  <rootfiles>\n"
                "    <rootfile full-path=\"%1\" media-type=\"application/oebps-package+xml\"/>\n"
                "  </rootfiles>\n"
@@ -66,13 +69,16 @@ inline QByteArray package(const QList<std::pair<QString, QString>>& items, const
 {
     QString manifest, refs;
     for (const auto& [id, href] : items)
-        manifest += QStringLiteral("    <item id=\"%1\" href=\"%2\" media-type=\"application/xhtml+xml\"/>\n")
+        manifest += QStringLiteral(
+                        "    <item id=\"%1\" href=\"%2\" media-type=\"application/xhtml+xml\"/>\n")
                         .arg(id, href);
-    for (const QString& id : spine) refs += QStringLiteral("    <itemref idref=\"%1\"/>\n").arg(id);
+    for (const QString& id : spine)
+        refs += QStringLiteral("    <itemref idref=\"%1\"/>\n").arg(id);
     const bool three = version.startsWith(u'3');
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"%1\" unique-identifier=\"uid\">\n"
+               "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"%1\" "
+               "unique-identifier=\"uid\">\n"
                "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
                "    <dc:identifier id=\"uid\">urn:uuid:0</dc:identifier><dc:title>Test</dc:title>\n"
                "  </metadata>\n"
@@ -89,16 +95,17 @@ inline QByteArray package(const QList<std::pair<QString, QString>>& items, const
 }
 
 // A chapter: an XHTML document whose body holds these paragraphs.
-inline QByteArray chapter(const QStringList& paragraphs, const QString& title = QStringLiteral("Chapter"))
+inline QByteArray chapter(const QStringList& paragraphs,
+                          const QString& title = QStringLiteral("Chapter"))
 {
     QString body;
-    for (const QString& p : paragraphs) body += QStringLiteral("<p>%1</p>\n").arg(p);
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-               "<!DOCTYPE html>\n"
-               "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-               "<head><title>%1</title><style>p { margin: 0 }</style></head>\n"
-               "<body>\n%2</body>\n</html>\n")
+    for (const QString& p : paragraphs)
+        body += QStringLiteral("<p>%1</p>\n").arg(p);
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<!DOCTYPE html>\n"
+                          "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+                          "<head><title>%1</title><style>p { margin: 0 }</style></head>\n"
+                          "<body>\n%2</body>\n</html>\n")
         .arg(title, body)
         .toUtf8();
 }
