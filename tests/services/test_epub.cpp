@@ -198,8 +198,9 @@ void TestEpub::exactNameWinsOverCase()
 
 void TestEpub::spineOrderAndManifestRules()
 {
-    // The spine decides the order; a later item of the same id wins; an item needs both id and
-    // href in double quotes; IDREF and ITEM in capitals count; an unknown idref is skipped.
+    // The spine decides the order and may repeat a chapter; a later item of the same id wins;
+    // an item needs both id and href, in double quotes and lower case (the tag name itself may
+    // be in capitals, and so may the whole itemref); an unknown idref is skipped.
     const QByteArray opf =
         "<package><manifest>\n"
         "<item id=\"a\" href=\"old.xhtml\"/>\n"
