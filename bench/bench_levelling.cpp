@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     server.route("/os/subtitles/movie/*", [&](const FakeServer::Request& r) {
         const QString id = QFileInfo(r.path()).baseName();
         return FakeServer::json(
-            {{"subtitles", {{{"url", server.url("/files/" + id + ".srt").toStdString()}, {"lang", "deu"}}}}});
+            {{"subtitles",
+              {{{"url", server.url("/files/" + id + ".srt").toStdString()}, {"lang", "deu"}}}}});
     });
     qputenv("MIRSA_FREQ_BASE", server.url("/freq").toUtf8());
     qputenv("MIRSA_OPENSUBTITLES_BASE", server.url("/os").toUtf8());
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
     // CPU time of one title's parse and score, the work the event loop does per title.
     FreqList freq = FreqList::parse(list, langById(QStringLiteral("de")));
     const std::clock_t c0 = std::clock();
-    for (int i = 0; i < 10; ++i) scoreCueList(parseSubtitles(file), langById(QStringLiteral("de")), freq, "subtitles");
+    for (int i = 0; i < 10; ++i)
+        scoreCueList(parseSubtitles(file), langById(QStringLiteral("de")), freq, "subtitles");
     const double cpuMs = double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC / 10;
 
     QElapsedTimer wall;

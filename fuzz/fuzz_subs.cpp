@@ -9,11 +9,13 @@
 
 namespace {
 
-void check(bool ok) {
+void check(bool ok)
+{
     if (!ok) std::abort();
 }
 
-void exercise(const QString& text) {
+void exercise(const QString& text)
+{
     const QList<Cue> cues = parseSubtitles(text);
     const bool json = text.trimmed().startsWith(u'{') || text.contains(QChar(0xFEFF));
     for (qsizetype i = 0; i < cues.size(); ++i) {
@@ -33,7 +35,8 @@ void exercise(const QString& text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     exercise(decodeText(bytes));
     exercise(QString::fromLatin1(bytes));

@@ -31,7 +31,8 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     app().syncInBackground();
     engine.load(QUrl(QStringLiteral("qrc:/Mirsa/Main.qml")));
     if (engine.rootObjects().isEmpty())
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -39,7 +40,8 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
 int main(int argc, char** argv)
 {
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (!args.isEmpty()) {
         cli::setPlayCommand(&cli::play);
         if (cli::needsGui(args)) {

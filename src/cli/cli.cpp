@@ -36,12 +36,13 @@ const QList<Command>& commands()
 {
     static const QList<Command> list{
         {"book", "book FILE [--lang ID [--freq LISTFILE]]",
-         "counts the paragraphs and words of an EPUB or .txt book and levels it for a language, as JSON",
+         "counts the paragraphs and words of an EPUB or .txt book, levels it for a language (JSON)",
          book},
-        {"cues", "cues FILE", "prints the timed lines of a subtitle file (SRT, WebVTT, JSON) as JSON",
-         cues},
+        {"cues", "cues FILE",
+         "prints the timed lines of a subtitle file (SRT, WebVTT, JSON) as JSON", cues},
         {"define", "define WORD --lang ID",
-         "prints the dictionary entry of a word (lemma, senses, source, short gloss) as JSON, or null",
+         "prints the dictionary entry of a word (lemma, senses, source, short gloss) as JSON, or "
+         "null",
          define},
         {"feed", "feed URL-or-FILE",
          "prints the episodes of a podcast feed, oldest first, one JSON line per episode", feed},
@@ -77,7 +78,10 @@ bool needsGui(const QStringList& args)
     return false;
 }
 
-void setPlayCommand(int (*run)(const QStringList& args)) { playCommand = run; }
+void setPlayCommand(int (*run)(const QStringList& args))
+{
+    playCommand = run;
+}
 
 std::optional<int> run(const QStringList& args)
 {
@@ -93,7 +97,8 @@ std::optional<int> run(const QStringList& args)
     }
     for (const Command& c : commands())
         if (first == QLatin1String(c.name)) return c.run(args.mid(1));
-    QTextStream(stderr) << "mirsa: " << (first.startsWith('-') ? "unknown option '" : "unknown command '")
+    QTextStream(stderr) << "mirsa: "
+                        << (first.startsWith('-') ? "unknown option '" : "unknown command '")
                         << first << "' (see mirsa --help)\n";
     return 2;
 }

@@ -3,9 +3,9 @@
 
 #include "data/languages.h"
 #include "platform/block_on.h"
-#include "services/store.h"
 #include "services/freq_load.h"
 #include "services/scoring.h"
+#include "services/store.h"
 #include "services/subs.h"
 #include "services/text_decode.h"
 
@@ -36,7 +36,8 @@ QString readText(const QString& path)
 void printLine(const Json& value)
 {
     QTextStream out(stdout);
-    out << QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)) << '\n';
+    out << QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace))
+        << '\n';
 }
 
 // Levels catalogue titles through the app's own queue, as the window would.
@@ -46,7 +47,8 @@ int levelTitles(const Lang& lang, const QList<Meta>& titles)
     blockOn(state.init());
     state.langCode = lang.id; // for this run only: the learner's chosen language is not written
     QStringList keys;
-    for (const Meta& m : titles) keys << AppState::_scoreKey(lang.id, m.scoreId());
+    for (const Meta& m : titles)
+        keys << AppState::_scoreKey(lang.id, m.scoreId());
     QString failure;
     QEventLoop loop;
     const auto left = [&] {
@@ -54,7 +56,8 @@ int levelTitles(const Lang& lang, const QList<Meta>& titles)
                                  [&](const Meta& m) { return state.isScoring(m.scoreId()); }));
     };
     const auto check = [&] {
-        QTextStream(stderr) << "levelling " << titles.size() - left() << " of " << titles.size() << " …\n";
+        QTextStream(stderr) << "levelling " << titles.size() - left() << " of " << titles.size()
+                            << " …\n";
         if (left() == 0 || !failure.isEmpty()) loop.quit();
     };
     QObject::connect(&state, &AppState::changed, &loop, check);
@@ -63,7 +66,8 @@ int levelTitles(const Lang& lang, const QList<Meta>& titles)
                          failure = key + QStringLiteral(": ") + text;
                          loop.quit();
                      });
-    for (const Meta& m : titles) state.queueScore(m);
+    for (const Meta& m : titles)
+        state.queueScore(m);
     if (left() > 0) loop.exec();
     if (!failure.isEmpty()) {
         QTextStream(stderr) << "mirsa: levelling paused by a passing failure, " << failure << '\n';
@@ -90,9 +94,10 @@ int cues(const QStringList& args)
     }
     Json list = Json::array();
     for (const Cue& c : parseSubtitles(text))
-        list.push_back({{"start", std::chrono::duration_cast<std::chrono::milliseconds>(c.start).count()},
-                        {"end", std::chrono::duration_cast<std::chrono::milliseconds>(c.end).count()},
-                        {"text", c.text.toStdString()}});
+        list.push_back(
+            {{"start", std::chrono::duration_cast<std::chrono::milliseconds>(c.start).count()},
+             {"end", std::chrono::duration_cast<std::chrono::milliseconds>(c.end).count()},
+             {"text", c.text.toStdString()}});
     printLine(list);
     return 0;
 }
@@ -126,10 +131,12 @@ int level(const QStringList& args)
     if (type != QLatin1String("movie") && type != QLatin1String("series"))
         return usage("--type is movie or series");
     const bool english = langId == englishLang().id;
-    if (!english && langById(langId).id != langId) return usage("no language with the id '" + langId + "'");
+    if (!english && langById(langId).id != langId)
+        return usage("no language with the id '" + langId + "'");
     const Lang& lang = english ? englishLang() : langById(langId);
     if (!ids.isEmpty()) {
-        if (english || !lang.canScore) return usage("titles are levelled in a language of the table that can be levelled");
+        if (english || !lang.canScore)
+            return usage("titles are levelled in a language of the table that can be levelled");
         QList<Meta> titles;
         for (const QString& id : ids) {
             Meta m;
@@ -142,8 +149,9 @@ int level(const QStringList& args)
 
     std::shared_ptr<FreqList> list;
     try {
-        list = freqFile.isEmpty() ? blockOn(loadFreq(lang))
-                                  : std::make_shared<FreqList>(FreqList::parse(readText(freqFile), lang));
+        list = freqFile.isEmpty()
+                   ? blockOn(loadFreq(lang))
+                   : std::make_shared<FreqList>(FreqList::parse(readText(freqFile), lang));
     } catch (const Failure& f) {
         QTextStream(stderr) << "mirsa: " << f.text() << '\n';
         return 1;
@@ -153,7 +161,8 @@ int level(const QStringList& args)
     for (const QString& file : files) {
         Json line{{"file", file.toStdString()}};
         try {
-            const auto score = scoreCueList(parseSubtitles(readText(file)), lang, *list, "subtitles");
+            const auto score =
+                scoreCueList(parseSubtitles(readText(file)), lang, *list, "subtitles");
             line["score"] = score ? score->toJson() : Json();
         } catch (const Failure& f) {
             line["score"] = nullptr;

@@ -5,10 +5,9 @@
 
 namespace {
 
-Lang row(const char* id, const char* name, const char* native, const char* abbr,
-         const char* freq, const char* os, const char* wikt, const char* tr, const char* book,
-         const char* country, bool rtl, bool canScore, QStringList flags, QStringList terms,
-         const char* note = "")
+Lang row(const char* id, const char* name, const char* native, const char* abbr, const char* freq,
+         const char* os, const char* wikt, const char* tr, const char* book, const char* country,
+         bool rtl, bool canScore, QStringList flags, QStringList terms, const char* note = "")
 {
     return Lang{id,
                 QString::fromUtf8(name),
@@ -36,7 +35,8 @@ QList<Lang> makeLangs()
             L{"levantine arabic", "learn lebanese arabic", "syrian arabic"},
             "Most Arabic dubs and subtitles are MSA, not dialect"),
         row("ar", "Arabic (MSA)", "العربية", "AR", "ar", "ara", "ar", "ar", "ar", "sa", true, true,
-            L{"SA", "AE", "EG", "LB", "SY", "JO"}, L{"learn arabic", QString::fromUtf8("تعلم العربية")}),
+            L{"SA", "AE", "EG", "LB", "SY", "JO"},
+            L{"learn arabic", QString::fromUtf8("تعلم العربية")}),
         row("nl", "Dutch", "Nederlands", "NL", "nl", "nld", "nl", "nl", "nl", "nl", false, true,
             L{"NL", "BE"}, L{"learn dutch", "nederlands leren"}),
         row("de", "German", "Deutsch", "DE", "de", "deu", "de", "de", "de", "de", false, true,
@@ -68,14 +68,14 @@ QList<Lang> makeLangs()
             L{"FI"}, L{"learn finnish"}),
         row("el", "Greek", "Ελληνικά", "EL", "el", "ell", "el", "el", "el", "gr", false, true,
             L{"GR", "CY"}, L{"learn greek"}),
-        row("he", "Hebrew", "עברית", "HE", "he", "heb", "he", "he", "he", "il", true, true,
-            L{"IL"}, L{"learn hebrew"}),
-        row("hi", "Hindi", "हिन्दी", "HI", "hi", "hin", "hi", "hi", "hi", "in", false, true,
-            L{"IN"}, L{"learn hindi"}),
+        row("he", "Hebrew", "עברית", "HE", "he", "heb", "he", "he", "he", "il", true, true, L{"IL"},
+            L{"learn hebrew"}),
+        row("hi", "Hindi", "हिन्दी", "HI", "hi", "hin", "hi", "hi", "hi", "in", false, true, L{"IN"},
+            L{"learn hindi"}),
         row("ur", "Urdu", "اردو", "UR", "ur", "urd", "ur", "ur", "ur", "pk", true, true, L{"PK"},
             L{"learn urdu"}),
-        row("uk", "Ukrainian", "Українська", "UK", "uk", "ukr", "uk", "uk", "uk", "ua", false,
-            true, L{"UA"}, L{"learn ukrainian"}),
+        row("uk", "Ukrainian", "Українська", "UK", "uk", "ukr", "uk", "uk", "uk", "ua", false, true,
+            L{"UA"}, L{"learn ukrainian"}),
         row("ro", "Romanian", "Română", "RO", "ro", "ron", "ro", "ro", "ro", "ro", false, true,
             L{"RO"}, L{"learn romanian"}),
         row("cs", "Czech", "Čeština", "CS", "cs", "ces", "cs", "cs", "cs", "cz", false, true,
@@ -116,7 +116,8 @@ const Lang& langById(const QString& id)
 {
     static const QHash<QString, qsizetype> index = [] {
         QHash<QString, qsizetype> h;
-        for (qsizetype i = allLangs().size() - 1; i >= 0; --i) h.insert(allLangs()[i].id, i);
+        for (qsizetype i = allLangs().size() - 1; i >= 0; --i)
+            h.insert(allLangs()[i].id, i);
         return h;
     }();
     const auto it = index.constFind(id);

@@ -29,7 +29,8 @@ Account& Account::instance()
     return *account;
 }
 
-Account::Account(AppState& state) : _state(state)
+Account::Account(AppState& state)
+    : _state(state)
 {
     _state.onSync = [this]() -> QCoro::Task<void> { co_await sync(); };
 }
@@ -108,7 +109,9 @@ QCoro::Task<Json> Account::forgot(QString email)
 
 QCoro::Task<void> Account::reset(QString email, QString code, QString password)
 {
-    Json body{{"email", sstr(email)}, {"code", sstr(code)}, {"password", sstr(password)},
+    Json body{{"email", sstr(email)},
+              {"code", sstr(code)},
+              {"password", sstr(password)},
               {"device", deviceName}};
     co_await _signedIn(co_await _call("POST", "/reset", body));
 }

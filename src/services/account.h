@@ -19,7 +19,10 @@ class AppState;
 // A failed request to the server; `detail` is shown to the learner as it stands.
 class AccountError : public Failure {
 public:
-    explicit AccountError(const QString& detail) : Failure(detail), detail(detail) {}
+    explicit AccountError(const QString& detail)
+        : Failure(detail)
+        , detail(detail)
+    {}
     QString detail;
 };
 

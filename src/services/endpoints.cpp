@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QHash>
 
-#include <array>
-
 #include <nlohmann/json.hpp>
+
+#include <array>
 
 namespace endpoints {
 namespace {
@@ -46,8 +46,7 @@ constexpr std::array rows{
 constexpr std::array freqOnly2016{"hi"};
 constexpr std::array freqNone{"ur"};
 
-template <size_t N>
-bool listed(const std::array<const char*, N>& codes, const QString& code)
+template <size_t N> bool listed(const std::array<const char*, N>& codes, const QString& code)
 {
     for (const char* c : codes)
         if (code == QLatin1String(c)) return true;
@@ -76,24 +75,30 @@ QHash<QString, QString> fileOverrides()
     if (!json.is_object()) return cached;
     for (const auto& [key, value] : json.items())
         if (value.is_string())
-            cached.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
+            cached.insert(QString::fromStdString(key),
+                          QString::fromStdString(value.get<std::string>()));
     return cached;
 }
 
 QString trimmed(QString base)
 {
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
     return base;
 }
 
 } // namespace
 
-QString name(Endpoint e) { return QString::fromLatin1(rowOf(e).name); }
+QString name(Endpoint e)
+{
+    return QString::fromLatin1(rowOf(e).name);
+}
 
 QStringList allNames()
 {
     QStringList names;
-    for (const Row& r : rows) names << QString::fromLatin1(r.name);
+    for (const Row& r : rows)
+        names << QString::fromLatin1(r.name);
     return names;
 }
 

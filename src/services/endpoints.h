@@ -25,10 +25,10 @@ enum class Endpoint {
     NinjaCentral,
     TorBox,
     Wiktionary,
-    Translate,       // machine translation, free endpoint
-    MyMemory,        // machine translation, fallback
-    Freq,            // 2018 word-frequency lists
-    Freq2016,        // 2016 lists, for languages that have no 2018 list
+    Translate, // machine translation, free endpoint
+    MyMemory,  // machine translation, fallback
+    Freq,      // 2018 word-frequency lists
+    Freq2016,  // 2016 lists, for languages that have no 2018 list
 };
 
 QString base(Endpoint e);

@@ -8,7 +8,10 @@
 // Base of every typed failure; text() is what a screen shows after its prefix.
 class Failure : public std::exception {
 public:
-    explicit Failure(QString text) : _text(std::move(text)), _utf8(_text.toUtf8()) {}
+    explicit Failure(QString text)
+        : _text(std::move(text))
+        , _utf8(_text.toUtf8())
+    {}
     QString text() const { return _text; }
     const char* what() const noexcept override { return _utf8.constData(); }
 

@@ -17,9 +17,18 @@ using Json = nlohmann::ordered_json;
 
 namespace jsonr {
 
-inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
-inline std::string sstr(const QString& s) { return s.toStdString(); }
-inline Json nullable(const std::optional<QString>& s) { return s ? Json(sstr(*s)) : Json(); }
+inline QString qstr(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+inline std::string sstr(const QString& s)
+{
+    return s.toStdString();
+}
+inline Json nullable(const std::optional<QString>& s)
+{
+    return s ? Json(sstr(*s)) : Json();
+}
 
 [[noreturn]] inline void bad(const char* key)
 {
@@ -93,7 +102,8 @@ inline std::optional<QStringList> optStrList(const Json& o, const char* key)
 inline Json strList(const QStringList& list)
 {
     Json a = Json::array();
-    for (const QString& s : list) a.push_back(sstr(s));
+    for (const QString& s : list)
+        a.push_back(sstr(s));
     return a;
 }
 

@@ -46,7 +46,8 @@ Meta Meta::fromJson(const Json& j, const QString& fallbackType)
     m.description = toText(field(j, "description"));
     m.releaseInfo = toText(first(j, "releaseInfo", "year"));
     if (const Json* g = first(j, "genres", "genre"); g && g->is_array())
-        for (const Json& e : *g) m.genres << toText(&e).value_or(QString());
+        for (const Json& e : *g)
+            m.genres << toText(&e).value_or(QString());
     if (const Json* v = field(j, "videos"); v && v->is_array()) {
         for (const Json& e : *v) {
             if (!e.is_object()) continue;

@@ -48,7 +48,8 @@ QNetworkRequest makeRequest(const QUrl& url, const Headers& headers)
 {
     QNetworkRequest req(url);
     req.setRawHeader("User-Agent", userAgent);
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it) req.setRawHeader(it.key(), it.value());
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        req.setRawHeader(it.key(), it.value());
     return req;
 }
 

@@ -18,9 +18,10 @@ using Headers = QHash<QByteArray, QByteArray>;
 class HttpFail : public Failure {
 public:
     HttpFail(int status, QString url)
-        : Failure(QStringLiteral("HTTP %1").arg(status)), status(status), url(std::move(url))
-    {
-    }
+        : Failure(QStringLiteral("HTTP %1").arg(status))
+        , status(status)
+        , url(std::move(url))
+    {}
     int status;
     QString url;
 };
@@ -28,7 +29,9 @@ public:
 // The whole response did not arrive within the time allowed.
 class TimeoutFail : public Failure {
 public:
-    TimeoutFail() : Failure(QStringLiteral("The server took too long to answer")) {}
+    TimeoutFail()
+        : Failure(QStringLiteral("The server took too long to answer"))
+    {}
 };
 
 // The connection could not be made or broke off (DNS, refused, reset, TLS).

@@ -60,7 +60,8 @@ Json Profile::toJson() const
 
 WordSet::WordSet(const QStringList& words)
 {
-    for (const QString& w : words) insert(w);
+    for (const QString& w : words)
+        insert(w);
 }
 
 void WordSet::insert(const QString& w)
@@ -85,7 +86,8 @@ std::optional<int> levelRank(const QString& level)
 
 bool Progress::isSaved(const QString& word) const
 {
-    return std::any_of(saved.cbegin(), saved.cend(), [&](const SavedWord& s) { return s.w == word; });
+    return std::any_of(saved.cbegin(), saved.cend(),
+                       [&](const SavedWord& s) { return s.w == word; });
 }
 
 bool Progress::knows(const QString& word, qint64 rank) const
@@ -112,7 +114,8 @@ Progress Progress::fromJson(const Json& j)
     p.unknown = WordSet(optStrList(j, "unknown").value_or(QStringList{}));
     if (const Json* list = field(j, "saved")) {
         if (!list->is_array()) bad("saved");
-        for (const Json& e : *list) p.saved.append(SavedWord::fromJson(e));
+        for (const Json& e : *list)
+            p.saved.append(SavedWord::fromJson(e));
     }
     p.minutes = integer(j, "min");
     p.base = optInt(j, "base");
@@ -123,7 +126,8 @@ Progress Progress::fromJson(const Json& j)
 Json Progress::toJson() const
 {
     Json savedList = Json::array();
-    for (const SavedWord& w : saved) savedList.push_back(w.toJson());
+    for (const SavedWord& w : saved)
+        savedList.push_back(w.toJson());
     return {{"level", sstr(level)},
             {"known", strList(known.list())},
             {"unknown", strList(unknown.list())},
@@ -155,8 +159,18 @@ WatchEntry WatchEntry::fromJson(const Json& j)
 
 Json WatchEntry::toJson() const
 {
-    return {{"k", sstr(k)},   {"kind", sstr(kind)}, {"t", sstr(t)},    {"s", sstr(s)},
-            {"i", nullable(i)}, {"st", nullable(st)}, {"ty", sstr(ty)}, {"v", sstr(v)},
-            {"n", nullable(n)}, {"nl", nullable(nl)}, {"tr", nullable(tr)}, {"p", p},
-            {"d", d},         {"ts", ts}};
+    return {{"k", sstr(k)},
+            {"kind", sstr(kind)},
+            {"t", sstr(t)},
+            {"s", sstr(s)},
+            {"i", nullable(i)},
+            {"st", nullable(st)},
+            {"ty", sstr(ty)},
+            {"v", sstr(v)},
+            {"n", nullable(n)},
+            {"nl", nullable(nl)},
+            {"tr", nullable(tr)},
+            {"p", p},
+            {"d", d},
+            {"ts", ts}};
 }

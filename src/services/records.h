@@ -22,7 +22,10 @@ struct Profile {
     Q_PROPERTY(int color MEMBER color)
 
 public:
-    explicit Profile(QString id = {}, QString name = {}) : id(std::move(id)), name(std::move(name)) {}
+    explicit Profile(QString id = {}, QString name = {})
+        : id(std::move(id))
+        , name(std::move(name))
+    {}
 
     QString id;
     QString name;
@@ -64,10 +67,10 @@ private:
 };
 
 struct SavedWord {
-    QString w; // the normalised word
-    QString m; // a short meaning
-    QString c; // the line it was met in
-    QString s; // where it was met
+    QString w;    // the normalised word
+    QString m;    // a short meaning
+    QString c;    // the line it was met in
+    QString s;    // where it was met
     qint64 t = 0; // when it was saved, ms since the epoch
 
     static SavedWord fromJson(const Json& j);

@@ -46,7 +46,8 @@ void AppState::write(const QString& key, const QString& value)
     _prefs->sync();
     // Every save writes the whole value again, so the next change retries a failed one.
     const bool failed = _prefs->status() != QSettings::NoError;
-    if (failed && !_writeFailing) logLine(QStringLiteral("could not save preferences (\"%1\")").arg(key));
+    if (failed && !_writeFailing)
+        logLine(QStringLiteral("could not save preferences (\"%1\")").arg(key));
     _writeFailing = failed;
 }
 
@@ -75,7 +76,8 @@ void AppState::logLine(const QString& message) const
 void AppState::removeOldScoreDirs() const
 {
     QStringList old{QStringLiteral("scores")};
-    for (int v = 2; v < scoreCacheVersion; ++v) old << QStringLiteral("scores%1").arg(v);
+    for (int v = 2; v < scoreCacheVersion; ++v)
+        old << QStringLiteral("scores%1").arg(v);
     for (const QString& name : old) {
         const QString path = _dir.filePath(name);
         if (!QFileInfo(path).isDir()) continue;
@@ -86,14 +88,17 @@ void AppState::removeOldScoreDirs() const
 
 void AppState::recover(const QString& key, const QString& raw, const QString& what)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
     const QString name = QStringLiteral("recovered/%1-%2.json").arg(key, stamp);
     _dir.mkpath(QStringLiteral("recovered"));
     QFile copy(_dir.filePath(name));
-    const bool kept = copy.open(QIODevice::WriteOnly) && copy.write(raw.toUtf8()) == raw.toUtf8().size();
+    const bool kept =
+        copy.open(QIODevice::WriteOnly) && copy.write(raw.toUtf8()) == raw.toUtf8().size();
     logLine(QStringLiteral("start-up: preferences key \"%1\": %2; %3")
-                .arg(key, what, kept ? QStringLiteral("copy kept in ") + name
-                                     : QStringLiteral("could not keep a copy")));
+                .arg(key, what,
+                     kept ? QStringLiteral("copy kept in ") + name
+                          : QStringLiteral("could not keep a copy")));
     startupNotes << QStringLiteral("Some saved data (%1) could not be read: %2.%3")
                         .arg(key, what,
                              kept ? QStringLiteral(" A copy is in ") + _dir.filePath(name) + '.'
@@ -122,8 +127,7 @@ void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
     };
     readAll(value, each);
     if (dropped > 0)
-        recover(QLatin1String(key), raw,
-                QStringLiteral("%1 record(s) were left out").arg(dropped));
+        recover(QLatin1String(key), raw, QStringLiteral("%1 record(s) were left out").arg(dropped));
 }
 
 QCoro::Task<void> AppState::init()
@@ -137,7 +141,8 @@ QCoro::Task<void> AppState::init()
 
     loadKey("profiles", true, [this](const Json& list, auto each) {
         QList<Profile> read;
-        for (const Json& e : list) each([&] { read.append(Profile::fromJson(e)); });
+        for (const Json& e : list)
+            each([&] { read.append(Profile::fromJson(e)); });
         profiles = read;
     });
     if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
@@ -165,7 +170,8 @@ QCoro::Task<void> AppState::init()
                 continue;
             }
             QList<WatchEntry> entries;
-            for (const Json& e : list) each([&] { entries.append(WatchEntry::fromJson(e)); });
+            for (const Json& e : list)
+                each([&] { entries.append(WatchEntry::fromJson(e)); });
             history.insert(jsonr::qstr(key), entries);
         }
     });

@@ -15,16 +15,14 @@
 #include <QDir>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
-#include <QSet>
-
 #include <functional>
 #include <memory>
 #include <optional>
-
 
 class AppState : public QObject {
     Q_OBJECT
@@ -144,8 +142,7 @@ private:
     QStringList startupNotesValue() const { return startupNotes; }
 
     void removeOldScoreDirs() const;
-    template <typename ReadAll>
-    void loadKey(const char* key, bool wantList, ReadAll&& readAll);
+    template <typename ReadAll> void loadKey(const char* key, bool wantList, ReadAll&& readAll);
     void recover(const QString& key, const QString& raw, const QString& what);
     QCoro::Task<void> loadSecrets();
     bool avatarAllowed(const QString& path) const;

@@ -20,13 +20,17 @@ QList<std::pair<QString, QString*>> secretsOf(Profile& p)
         {prefix + "manifest", &p.manifest}, {prefix + "tmdb", &p.tmdb},
         {prefix + "torbox", &p.torbox},     {prefix + "subServer", &p.subServer},
         {prefix + "groq", &p.groq},         {prefix + "session", &p.session}};
-    for (Indexer& i : p.indexers) out.append({prefix + "indexer:" + i.name, &i.key});
+    for (Indexer& i : p.indexers)
+        out.append({prefix + "indexer:" + i.name, &i.key});
     return out;
 }
 
 } // namespace
 
-bool AppState::secretsVolatile() const { return !secret_store::persistent(); }
+bool AppState::secretsVolatile() const
+{
+    return !secret_store::persistent();
+}
 
 QCoro::Task<void> AppState::loadSecrets()
 {
@@ -58,7 +62,8 @@ QCoro::Task<void> AppState::loadSecrets()
             std::vector<QCoro::Task<secret_store::Read>> reads;
             for (size_t i = 1; i < pending.size(); ++i)
                 reads.push_back(secret_store::read(pending[i].key, keyringWait));
-            for (size_t i = 1; i < pending.size(); ++i) take(pending[i], co_await reads[i - 1]);
+            for (size_t i = 1; i < pending.size(); ++i)
+                take(pending[i], co_await reads[i - 1]);
         } else {
             secret_store::markMissing();
         }
@@ -98,7 +103,8 @@ void AppState::_saveProfiles()
 QList<Lang> AppState::myLangs() const
 {
     QList<Lang> out;
-    for (const QString& id : profile().langs) out << langById(id);
+    for (const QString& id : profile().langs)
+        out << langById(id);
     return out;
 }
 
@@ -126,7 +132,8 @@ void AppState::selectProfile(const QString& id)
 void AppState::removeProfile(const QString& id)
 {
     // The last profile is never removed.
-    if (std::none_of(profiles.cbegin(), profiles.cend(), [&](const Profile& p) { return p.id != id; }))
+    if (std::none_of(profiles.cbegin(), profiles.cend(),
+                     [&](const Profile& p) { return p.id != id; }))
         return;
     for (qsizetype i = profiles.size() - 1; i >= 0; --i) {
         if (profiles[i].id != id) continue;
@@ -187,7 +194,8 @@ QCoro::Task<QString> AppState::addonBase()
 QString AppState::_sharedServer() const
 {
     QString own = profile().subServer.trimmed();
-    while (own.endsWith(QLatin1Char('/'))) own.chop(1);
+    while (own.endsWith(QLatin1Char('/')))
+        own.chop(1);
     if (!own.isEmpty()) return own;
     if (!profile().session.isEmpty())
         return endpoints::base(endpoints::Endpoint::Account) + QStringLiteral("/api");

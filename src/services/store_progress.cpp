@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The learner's progress, saved words and watch history.
 
-#include "services/store.h"
-
 #include "services/scoring.h"
+#include "services/store.h"
 
 #include <cmath>
 
@@ -15,8 +14,7 @@ void dropSaved(Progress& p, const QString& word)
 }
 
 // Stored maps are written in a stable order, so the file does not churn between saves.
-template <typename Map>
-QStringList sortedKeys(const Map& map)
+template <typename Map> QStringList sortedKeys(const Map& map)
 {
     QStringList keys = map.keys();
     keys.sort();
@@ -79,7 +77,10 @@ void AppState::saveProgress()
 }
 
 namespace {
-int rankIn(const Score& score, const QString& word) { return score.ranks.value(word, notFoundRank); }
+int rankIn(const Score& score, const QString& word)
+{
+    return score.ranks.value(word, notFoundRank);
+}
 } // namespace
 
 double AppState::knownShare(const Score& score, const QString& langId)
@@ -108,7 +109,10 @@ QStringList AppState::newWords(const Score& score)
 void AppState::recordCheck(const Score& score, const QString& langId, double followed)
 {
     Progress& p = progressFor(langId);
-    const double target = followed >= 0.9 ? 0.98 : followed >= 0.7 ? 0.94 : followed >= 0.4 ? 0.86 : 0.72;
+    const double target = followed >= 0.9   ? 0.98
+                          : followed >= 0.7 ? 0.94
+                          : followed >= 0.4 ? 0.86
+                                            : 0.72;
     QList<std::pair<int, int>> byRank; // (rank, count)
     qint64 total = 0;
     for (const auto& [word, count] : score.words) {
@@ -129,7 +133,8 @@ void AppState::recordCheck(const Score& score, const QString& langId, double fol
     }
     d = std::clamp<qint64>(d, 300, 20000);
     const double weight = p.checks == 0 ? 0.6 : p.checks <= 3 ? 0.4 : 0.25;
-    const double mean = std::exp(std::log(double(p.baseRank())) * (1 - weight) + std::log(double(d)) * weight);
+    const double mean =
+        std::exp(std::log(double(p.baseRank())) * (1 - weight) + std::log(double(d)) * weight);
     const qint64 base = std::clamp<qint64>(std::llround(mean), 300, 20000);
     p.base = base;
     p.checks += 1;
@@ -143,7 +148,8 @@ void AppState::recordCheck(const Score& score, const QString& langId, double fol
 void AppState::writeProgress()
 {
     Json all = Json::object();
-    for (const QString& key : sortedKeys(allProgress)) all[jsonr::sstr(key)] = allProgress[key].toJson();
+    for (const QString& key : sortedKeys(allProgress))
+        all[jsonr::sstr(key)] = allProgress[key].toJson();
     write(QStringLiteral("progress"), QString::fromStdString(all.dump()));
 }
 
@@ -160,7 +166,8 @@ void AppState::recordWatch(const QString& langId, const WatchEntry& entry)
 
 std::optional<WatchEntry> AppState::watchEntry(const QString& key, const QString& langId) const
 {
-    const auto list = history.value(profileId + QLatin1Char('|') + (langId.isEmpty() ? langCode : langId));
+    const auto list =
+        history.value(profileId + QLatin1Char('|') + (langId.isEmpty() ? langCode : langId));
     for (const WatchEntry& e : list)
         if (e.k == key) return e;
     return std::nullopt;
@@ -188,7 +195,8 @@ void AppState::writeHistory()
     Json all = Json::object();
     for (const QString& key : sortedKeys(history)) {
         Json list = Json::array();
-        for (const WatchEntry& e : history[key]) list.push_back(e.toJson());
+        for (const WatchEntry& e : history[key])
+            list.push_back(e.toJson());
         all[jsonr::sstr(key)] = list;
     }
     write(QStringLiteral("history"), QString::fromStdString(all.dump()));

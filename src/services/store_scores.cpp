@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -27,7 +28,8 @@ constexpr int batchSize = 300;
 
 bool transient(const std::exception& e)
 {
-    if (const auto* h = dynamic_cast<const HttpFail*>(&e)) return h->status == 429 || h->status >= 500;
+    if (const auto* h = dynamic_cast<const HttpFail*>(&e))
+        return h->status == 429 || h->status >= 500;
     return dynamic_cast<const TimeoutFail*>(&e) || dynamic_cast<const ConnectionFail*>(&e);
 }
 
@@ -37,7 +39,10 @@ QString failureText(const std::exception& e)
     return f ? f->text() : QString::fromUtf8(e.what());
 }
 
-Json scoreJson(const std::optional<Score>& score) { return score ? score->toJson() : Json(); }
+Json scoreJson(const std::optional<Score>& score)
+{
+    return score ? score->toJson() : Json();
+}
 
 } // namespace
 
@@ -54,15 +59,15 @@ QString AppState::_scoreKey(const QString& langId, const QString& scoreId)
 QString AppState::_scoreFile(const QString& langId, const QString& scoreId) const
 {
     // Ids come from catalogues, other media and server answers: only a plain name is a file.
-    if (scoreId.isEmpty() || scoreId.contains(QLatin1Char('/')) || scoreId.contains(QLatin1Char('\\')) ||
-        scoreId.contains(QLatin1String("..")))
+    if (scoreId.isEmpty() || scoreId.contains(QLatin1Char('/')) ||
+        scoreId.contains(QLatin1Char('\\')) || scoreId.contains(QLatin1String("..")))
         return {};
     QString name = langId + QLatin1Char('_') + scoreId;
     name.replace(QLatin1Char(':'), QLatin1Char('_'));
     QString safe;
     for (const QChar c : name) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-            c == '-' || c == '.')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '_' || c == '-' || c == '.')
             safe += c;
         else
             safe += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
@@ -122,8 +127,8 @@ QCoro::Task<void> AppState::storeScore(QString langId, QString scoreId, std::opt
     if (!path.isEmpty()) {
         // Written whole or not at all, so a crash never leaves half a score behind.
         QSaveFile file(path);
-        if (!(file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(scoreJson(score).dump())) >= 0 &&
-              file.commit()))
+        if (!(file.open(QIODevice::WriteOnly) &&
+              file.write(QByteArray::fromStdString(scoreJson(score).dump())) >= 0 && file.commit()))
             logLine(QStringLiteral("could not store the level of ") + scoreId);
     }
     notifyListeners();
@@ -143,7 +148,8 @@ void AppState::queueScore(const Meta& meta, bool urgent)
     if (!lang.canScore) return;
     const QString key = _scoreKey(lang.id, meta.scoreId());
     if (urgent) _urgent.insert(key);
-    const bool pending = std::any_of(_pending.cbegin(), _pending.cend(), [&](const Job& j) { return j.key == key; });
+    const bool pending =
+        std::any_of(_pending.cbegin(), _pending.cend(), [&](const Job& j) { return j.key == key; });
     if (_scoring.contains(key)) {
         if (urgent && pending) startTimer(_askTimer, 200);
         return;
@@ -182,18 +188,21 @@ void AppState::_pump()
 
 QCoro::Task<void> AppState::runLocal(Job job)
 {
+    const QPointer<AppState> alive(this); // checked after every wait: tests end states early
     QElapsedTimer took;
     took.start();
     const QString scoreId = job.meta.scoreId();
     std::optional<Score> score;
     try {
         score = co_await _scoreFromSubs(job.meta, job.lang, QStringLiteral("subtitles"));
-        if (!score && job.lang.id != englishLang().id)
+        if (alive && !score && job.lang.id != englishLang().id)
             score = co_await _scoreFromSubs(job.meta, englishLang(), QStringLiteral("english"));
     } catch (const std::exception& e) {
+        if (!alive) co_return;
         const auto* http = dynamic_cast<const HttpFail*>(&e);
         logLine(QStringLiteral("score %1 %2 failed: %3 %4")
-                    .arg(scoreId, job.lang.id, failureText(e), http ? net::redactUrl(http->url) : QString()));
+                    .arg(scoreId, job.lang.id, failureText(e),
+                         http ? net::redactUrl(http->url) : QString()));
         if (transient(e)) {
             _pausedUntil = QDateTime::currentDateTime().addMSecs(qint64(180000 * timerScale));
             _scoring.remove(job.key);
@@ -207,6 +216,7 @@ QCoro::Task<void> AppState::runLocal(Job job)
         }
         score.reset();
     }
+    if (!alive) co_return;
     logLine(QStringLiteral("score %1 %2 -> %3 (%4) in %5 ms")
                 .arg(scoreId, job.lang.id, score ? score->level : QStringLiteral("none"),
                      score ? score->source : QString())
@@ -223,7 +233,8 @@ QCoro::Task<std::optional<Score>> AppState::_scoreFromSubs(Meta meta, Lang lang,
 {
     QStringList episodes{meta.scoreId()};
     if (meta.type == QLatin1String("series"))
-        for (int e = 2; e <= 5; ++e) episodes << QStringLiteral("%1:1:%2").arg(meta.id).arg(e);
+        for (int e = 2; e <= 5; ++e)
+            episodes << QStringLiteral("%1:1:%2").arg(meta.id).arg(e);
     const QSet<QString> codes = lang.osAll();
     QList<Cue> collected;
     int counted = 0;
@@ -234,7 +245,8 @@ QCoro::Task<std::optional<Score>> AppState::_scoreFromSubs(Meta meta, Lang lang,
             if (codes.contains(f.lang) && files.size() < 3) files << f;
         for (const SubFile& f : files) {
             // Subtitle files come in legacy encodings too: decode them as subtitle files.
-            const QList<Cue> cues = parseSubtitles(decodeText(co_await net::getBytes(f.url, {}, 40s)));
+            const QList<Cue> cues =
+                parseSubtitles(decodeText(co_await net::getBytes(f.url, {}, 40s)));
             const auto score = co_await scoreCues(cues, lang, source);
             if (score && score->tokens >= 100 && score->unk < 0.12) {
                 collected += cues;
@@ -249,13 +261,16 @@ QCoro::Task<std::optional<Score>> AppState::_scoreFromSubs(Meta meta, Lang lang,
 
 QCoro::Task<void> AppState::_askShared()
 {
+    const QPointer<AppState> alive(this);
     if (_pending.isEmpty()) co_return;
     const QString server = _sharedServer();
     const QList<Job> batch = _pending.mid(0, batchSize);
     try {
         Json items = Json::array();
         for (const Job& j : batch) {
-            Json item{{"lang", sstr(j.lang.id)}, {"type", sstr(j.meta.type)}, {"id", sstr(j.meta.id)},
+            Json item{{"lang", sstr(j.lang.id)},
+                      {"type", sstr(j.meta.type)},
+                      {"id", sstr(j.meta.id)},
                       {"scoreId", sstr(j.meta.scoreId())}};
             if (_urgent.contains(j.key)) item["urgent"] = true;
             items.push_back(item);
@@ -268,7 +283,9 @@ QCoro::Task<void> AppState::_askShared()
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
             net::client().post(req, QByteArray::fromStdString(body.dump())),
             [](QNetworkReply* r) { r->deleteLater(); });
-        if (!co_await qCoro(reply.get()).waitForFinished(20s)) {
+        const bool answered = co_await qCoro(reply.get()).waitForFinished(20s);
+        if (!alive) co_return;
+        if (!answered) {
             reply->abort();
             throw TimeoutFail();
         }
@@ -276,7 +293,8 @@ QCoro::Task<void> AppState::_askShared()
         if (status == 0) throw ConnectionFail(reply->errorString());
         if (status != 200) throw HttpFail(status, server + QStringLiteral("/scores"));
         const Json answer = Json::parse(reply->readAll().toStdString(), nullptr, false);
-        if (!answer.is_object()) throw FormatError(QStringLiteral("the answer is not a JSON object"));
+        if (!answer.is_object())
+            throw FormatError(QStringLiteral("the answer is not a JSON object"));
         _serverBusy = answer.contains("busy") && answer["busy"] == true;
 
         const auto takePending = [this](const QString& key) -> std::optional<Job> {
@@ -284,7 +302,8 @@ QCoro::Task<void> AppState::_askShared()
                 if (_pending[i].key == key) return _pending.takeAt(i);
             return std::nullopt;
         };
-        if (const auto results = answer.find("results"); results != answer.end() && results->is_object()) {
+        if (const auto results = answer.find("results");
+            results != answer.end() && results->is_object()) {
             for (const auto& [k, value] : results->items()) {
                 std::optional<Score> score;
                 try {
@@ -295,14 +314,17 @@ QCoro::Task<void> AppState::_askShared()
                 const auto job = takePending(qstr(k));
                 if (!job) continue;
                 co_await storeScore(job->lang.id, job->meta.scoreId(), score);
+                if (!alive) co_return;
                 _scoring.remove(job->key);
                 ++scoredCount;
             }
         }
-        if (const auto estimates = answer.find("estimates"); estimates != answer.end() && estimates->is_object()) {
+        if (const auto estimates = answer.find("estimates");
+            estimates != answer.end() && estimates->is_object()) {
             for (const auto& [k, value] : estimates->items()) {
                 const QString key = qstr(k);
-                if (std::none_of(_pending.cbegin(), _pending.cend(), [&](const Job& j) { return j.key == key; }))
+                if (std::none_of(_pending.cbegin(), _pending.cend(),
+                                 [&](const Job& j) { return j.key == key; }))
                     continue;
                 if (scores.value(key)) continue; // a real score in memory wins
                 try {
@@ -318,14 +340,17 @@ QCoro::Task<void> AppState::_askShared()
             }
         }
         for (const QString& key : QSet<QString>(_urgent))
-            if (std::none_of(_pending.cbegin(), _pending.cend(), [&](const Job& j) { return j.key == key; }))
+            if (std::none_of(_pending.cbegin(), _pending.cend(),
+                             [&](const Job& j) { return j.key == key; }))
                 _urgent.remove(key);
         notifyListeners();
         if (!_pending.isEmpty() && !_askTimer.isActive()) startTimer(_askTimer, 12000);
     } catch (const std::exception& e) {
-        logLine(QStringLiteral("shared levels unavailable (%1); scoring on this device").arg(failureText(e)));
+        logLine(QStringLiteral("shared levels unavailable (%1); scoring on this device")
+                    .arg(failureText(e)));
         for (const Job& j : batch) {
-            const auto it = std::find_if(_pending.begin(), _pending.end(), [&](const Job& p) { return p.key == j.key; });
+            const auto it = std::find_if(_pending.begin(), _pending.end(),
+                                         [&](const Job& p) { return p.key == j.key; });
             if (it == _pending.end()) continue;
             _pending.erase(it);
             _queueLocal(j.meta, j.lang, j.key);
@@ -348,7 +373,8 @@ QCoro::Task<std::optional<Meta>> AppState::resolvePick(QString title, QString ty
     Json all = Json::object();
     QStringList keys = metas.keys();
     keys.sort();
-    for (const QString& k : keys) all[sstr(k)] = metas[k].toJson();
+    for (const QString& k : keys)
+        all[sstr(k)] = metas[k].toJson();
     write(QStringLiteral("metas"), QString::fromStdString(all.dump()));
     co_return found;
 }

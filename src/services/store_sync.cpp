@@ -41,14 +41,16 @@ Json AppState::exportSync() const
     QStringList keys = allProgress.keys();
     keys.sort();
     for (const QString& key : keys)
-        if (key.startsWith(prefix)) progress[sstr(key.mid(prefix.size()))] = allProgress[key].toJson();
+        if (key.startsWith(prefix))
+            progress[sstr(key.mid(prefix.size()))] = allProgress[key].toJson();
     Json hist = Json::object();
     keys = history.keys();
     keys.sort();
     for (const QString& key : keys) {
         if (!key.startsWith(prefix)) continue;
         Json list = Json::array();
-        for (const WatchEntry& e : history[key]) list.push_back(e.toJson());
+        for (const WatchEntry& e : history[key])
+            list.push_back(e.toJson());
         hist[sstr(key.mid(prefix.size()))] = list;
     }
     return {{"v", 1},
@@ -69,7 +71,8 @@ void AppState::importSync(const Json& document, bool first)
     const QString prefix = profileId + QLatin1Char('|');
     if (const Json& prefs = objectOr(document, "prefs"); first && !prefs.empty()) {
         Profile p = profile();
-        if (const Json* c = field(prefs, "color"); c && c->is_number_integer()) p.color = c->get<int>();
+        if (const Json* c = field(prefs, "color"); c && c->is_number_integer())
+            p.color = c->get<int>();
         if (const Json* l = field(prefs, "langs"); l && l->is_array() && !l->empty()) {
             QStringList langs;
             for (const Json& e : *l)
@@ -95,9 +98,12 @@ void AppState::importSync(const Json& document, bool first)
             continue;
         }
         Progress& local = allProgress[prefix + qstr(lang)];
-        for (const QString& w : incoming.known.list()) local.known.insert(w);
-        for (const QString& w : incoming.unknown.list()) local.unknown.insert(w);
-        for (const QString& w : local.known.list()) local.unknown.remove(w);
+        for (const QString& w : incoming.known.list())
+            local.known.insert(w);
+        for (const QString& w : incoming.unknown.list())
+            local.unknown.insert(w);
+        for (const QString& w : local.known.list())
+            local.unknown.remove(w);
         for (const SavedWord& w : incoming.saved)
             if (!local.isSaved(w.w)) local.saved.append(w);
         std::stable_sort(local.saved.begin(), local.saved.end(),

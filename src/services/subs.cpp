@@ -2,13 +2,13 @@
 #include "services/subs.h"
 
 #include "services/ecma_text.h"
-
 #include "services/json_read.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <QLocale>
 #include <vector>
 
 // The cue patterns were first written as regular expressions; the player and the scorer parse
@@ -28,15 +28,18 @@ constexpr double kMaxJsonMs = 9e15;
 
 using ecma::isSpace;
 
-constexpr bool isDigit(char16_t c) {
+constexpr bool isDigit(char16_t c)
+{
     return c >= u'0' && c <= u'9';
 }
 
-QStringView trimmed(QStringView s) {
+QStringView trimmed(QStringView s)
+{
     return ecma::trimmedView(s);
 }
 
-QStringView trimmedStart(QStringView s) {
+QStringView trimmedStart(QStringView s)
+{
     qsizetype b = 0;
     while (b < s.size() && isSpace(s[b].unicode()))
         ++b;
@@ -44,25 +47,29 @@ QStringView trimmedStart(QStringView s) {
 }
 
 // Blocks are short, so plain loops beat the general searches here.
-qsizetype find(QStringView s, char16_t c, qsizetype from = 0) {
+qsizetype find(QStringView s, char16_t c, qsizetype from = 0)
+{
     for (qsizetype i = from; i < s.size(); ++i)
         if (s[i] == c) return i;
     return -1;
 }
 
-qsizetype findArrow(QStringView s) {
+qsizetype findArrow(QStringView s)
+{
     for (qsizetype i = 0; i + 2 < s.size(); ++i)
         if (s[i] == u'-' && s[i + 1] == u'-' && s[i + 2] == u'>') return i;
     return -1;
 }
 
-qsizetype digitsEnd(QStringView s, qsizetype i) {
+qsizetype digitsEnd(QStringView s, qsizetype i)
+{
     while (i < s.size() && isDigit(s[i].unicode()))
         ++i;
     return i;
 }
 
-qint64 number(QStringView digits) {
+qint64 number(QStringView digits)
+{
     qint64 n = 0;
     for (QChar c : digits)
         n = n * 10 + (c.unicode() - u'0');
@@ -70,7 +77,8 @@ qint64 number(QStringView digits) {
 }
 
 // ":SS[,.]F{1,3}" at `colon`: the seconds and the fraction (padded right to ms).
-std::optional<std::pair<qint64, qint64>> secondsAt(QStringView s, qsizetype colon) {
+std::optional<std::pair<qint64, qint64>> secondsAt(QStringView s, qsizetype colon)
+{
     if (colon + 4 >= s.size() || s[colon] != u':') return std::nullopt;
     if (!isDigit(s[colon + 1].unicode()) || !isDigit(s[colon + 2].unicode())) return std::nullopt;
     if (s[colon + 3] != u',' && s[colon + 3] != u'.') return std::nullopt;
@@ -87,7 +95,8 @@ std::optional<std::pair<qint64, qint64>> secondsAt(QStringView s, qsizetype colo
 // Each alternative's continuation only depends on where a run of digits ends, so one look per
 // run finds the leftmost match: with hours the whole run is the hours; without, its last one or
 // two digits are the minutes.
-std::optional<qint64> parseTime(QStringView piece) {
+std::optional<qint64> parseTime(QStringView piece)
+{
     const QStringView s = trimmed(piece);
     qsizetype i = 0;
     while (i < s.size()) {
@@ -121,7 +130,8 @@ std::optional<qint64> parseTime(QStringView piece) {
 }
 
 // <[^>]+> removed: a '<' up to the next '>', with at least one character between.
-QString withoutTags(QStringView s) {
+QString withoutTags(QStringView s)
+{
     QString out;
     out.reserve(s.size());
     qsizetype copied = 0, i = 0;
@@ -140,7 +150,8 @@ QString withoutTags(QStringView s) {
 }
 
 // \{[^}]*\} removed: a '{' up to the next '}'.
-QString withoutBraces(QStringView s) {
+QString withoutBraces(QStringView s)
+{
     QString out;
     out.reserve(s.size());
     qsizetype copied = 0;
@@ -156,7 +167,8 @@ QString withoutBraces(QStringView s) {
     return out;
 }
 
-QString cleanView(QStringView text) {
+QString cleanView(QStringView text)
+{
     bool tags = false, braces = false;
     for (const QChar c : text) {
         tags |= c == u'<';
@@ -191,7 +203,8 @@ QString cleanView(QStringView text) {
 }
 
 // \r\n and then \r become \n; the first U+FEFF goes.
-QString normalised(const QString& in) {
+QString normalised(const QString& in)
+{
     const qsizetype bom = in.indexOf(QChar(0xFEFF));
     if (bom < 0 && !in.contains(u'\r')) return in;
     QString out(in.size(), Qt::Uninitialized);
@@ -210,13 +223,15 @@ QString normalised(const QString& in) {
     return out;
 }
 
-Cue makeCue(qint64 startMs, qint64 endMs, QString text) {
+Cue makeCue(qint64 startMs, qint64 endMs, QString text)
+{
     return Cue{milliseconds(startMs), milliseconds(endMs), std::move(text)};
 }
 
 // Each block between blank lines: timing line "A --> B[ settings]" and the lines of text
 // after it.
-void addBlock(QStringView block, QList<Cue>& cues) {
+void addBlock(QStringView block, QList<Cue>& cues)
+{
     const qsizetype arrow = findArrow(block);
     if (arrow < 0) return;
     qsizetype lineStart = arrow;
@@ -236,12 +251,14 @@ void addBlock(QStringView block, QList<Cue>& cues) {
     cues.append(makeCue(*start, *end, std::move(text)));
 }
 
-qsizetype words(const QString& text) {
+qsizetype words(const QString& text)
+{
     return text.count(u' ') + 1;
 }
 
 // Word-level transcripts become lines: groups end after a sentence or past 11 words.
-QList<Cue> mergeShort(QList<Cue> cues) {
+QList<Cue> mergeShort(QList<Cue> cues)
+{
     if (cues.size() <= 2) return cues;
     qsizetype total = 0;
     for (const Cue& c : cues)
@@ -277,7 +294,8 @@ QList<Cue> mergeShort(QList<Cue> cues) {
 struct BadTranscript {};
 
 // A time in seconds as whole ms; none when missing or too large to place on a timeline.
-std::optional<qint64> jsonTime(const Json& segment, const char* key) {
+std::optional<qint64> jsonTime(const Json& segment, const char* key)
+{
     const auto it = segment.find(key);
     if (it == segment.end() || it->is_null()) return std::nullopt;
     if (!it->is_number()) throw BadTranscript{};
@@ -286,7 +304,8 @@ std::optional<qint64> jsonTime(const Json& segment, const char* key) {
     return qint64(ms);
 }
 
-QString jsonBody(const Json& segment) {
+QString jsonBody(const Json& segment)
+{
     const auto it = segment.find("body");
     if (it == segment.end() || it->is_null()) return {};
     if (it->is_string()) return QString::fromStdString(it->get<std::string>());
@@ -297,7 +316,8 @@ QString jsonBody(const Json& segment) {
 
 // {"segments": [{"startTime": s, "endTime": s, "body": text}, ...]}; unreadable as a whole
 // gives no cues at all rather than a transcript with holes.
-QList<Cue> parseJson(QStringView text) {
+QList<Cue> parseJson(QStringView text)
+{
     const QByteArray utf8 = text.toUtf8();
     const Json doc = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return {};
@@ -322,7 +342,8 @@ QList<Cue> parseJson(QStringView text) {
     return mergeShort(std::move(cues));
 }
 
-qint64 wholeMs(microseconds t) {
+qint64 wholeMs(microseconds t)
+{
     return std::chrono::duration_cast<milliseconds>(t).count();
 }
 
@@ -330,7 +351,8 @@ qint64 wholeMs(microseconds t) {
 constexpr qint64 kFarBefore = std::numeric_limits<qint64>::min() / 4;
 constexpr qint64 kFarAfter = std::numeric_limits<qint64>::max() / 4;
 
-std::vector<qint64> sortedStartsMs(const QList<Cue>& cues, bool sentinels) {
+std::vector<qint64> sortedStartsMs(const QList<Cue>& cues, bool sentinels)
+{
     std::vector<qint64> starts;
     starts.reserve(cues.size() + 2);
     if (sentinels) starts.push_back(kFarBefore);
@@ -343,7 +365,8 @@ std::vector<qint64> sortedStartsMs(const QList<Cue>& cues, bool sentinels) {
 
 } // namespace
 
-QList<Cue> parseSubtitles(const QString& input) {
+QList<Cue> parseSubtitles(const QString& input)
+{
     const QString text = normalised(input);
     const QStringView s(text);
     if (const QStringView head = trimmedStart(s); head.startsWith(u'{')) return parseJson(head);
@@ -370,11 +393,13 @@ QList<Cue> parseSubtitles(const QString& input) {
     return cues;
 }
 
-QString cleanCueText(const QString& text) {
+QString cleanCueText(const QString& text)
+{
     return cleanView(text);
 }
 
-qsizetype cueIndexAt(const QList<Cue>& cues, microseconds position) {
+qsizetype cueIndexAt(const QList<Cue>& cues, microseconds position)
+{
     qsizetype lo = 0, hi = cues.size() - 1;
     while (lo <= hi) {
         const qsizetype mid = lo + (hi - lo) / 2;
@@ -388,7 +413,8 @@ qsizetype cueIndexAt(const QList<Cue>& cues, microseconds position) {
     return -1;
 }
 
-qsizetype cueIndexBefore(const QList<Cue>& cues, microseconds position) {
+qsizetype cueIndexBefore(const QList<Cue>& cues, microseconds position)
+{
     qsizetype lo = 0, hi = cues.size() - 1;
     while (lo <= hi) {
         const qsizetype mid = lo + (hi - lo) / 2;
@@ -400,7 +426,8 @@ qsizetype cueIndexBefore(const QList<Cue>& cues, microseconds position) {
     return lo - 1;
 }
 
-std::optional<int> bestOffsetMs(const QList<Cue>& reference, const QList<Cue>& other) {
+std::optional<int> bestOffsetMs(const QList<Cue>& reference, const QList<Cue>& other)
+{
     if (reference.size() < 15 || other.size() < 15) return std::nullopt;
     const std::vector<qint64> ref = sortedStartsMs(reference, true);
     // The score does not depend on the order of `other`, and sorted times let one walk replace
@@ -410,7 +437,8 @@ std::optional<int> bestOffsetMs(const QList<Cue>& reference, const QList<Cue>& o
     struct Score {
         qsizetype matched = 0;
         qint64 distance = 0; // summed over the matched lines, to break ties
-        bool operator>(const Score& o) const {
+        bool operator>(const Score& o) const
+        {
             return matched != o.matched ? matched > o.matched : distance < o.distance;
         }
     };

@@ -3,10 +3,11 @@
 
 // Timed subtitle lines from SRT, WebVTT and JSON transcripts.
 
-#include <chrono>
-#include <optional>
 #include <QList>
 #include <QString>
+
+#include <chrono>
+#include <optional>
 
 struct Cue {
     std::chrono::microseconds start{0};

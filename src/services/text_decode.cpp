@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/text_decode.h"
 
+#include <QStringDecoder>
+
+#include <iconv.h>
+#include <uchardet/uchardet.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <iconv.h>
 #include <memory>
 #include <optional>
-#include <QStringDecoder>
-#include <uchardet/uchardet.h>
 
 namespace {
 
-QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
@@ -20,7 +23,8 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
 // binary junk), so a large file is judged by its start.
 constexpr qsizetype kSample = 256 * 1024;
 
-QByteArray detectedCharset(const QByteArray& bytes) {
+QByteArray detectedCharset(const QByteArray& bytes)
+{
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
         uchardet_new(), uchardet_delete);
     if (!detector || uchardet_handle_data(detector.get(), bytes.constData(),
@@ -37,7 +41,8 @@ QByteArray detectedCharset(const QByteArray& bytes) {
 }
 
 // iconv rather than QStringDecoder: without ICU, Qt knows no single-byte code pages.
-std::optional<QString> decodeWithIconv(const QByteArray& bytes, const QByteArray& charset) {
+std::optional<QString> decodeWithIconv(const QByteArray& bytes, const QByteArray& charset)
+{
     const iconv_t cd = iconv_open("UTF-8", charset.constData());
     if (cd == iconv_t(-1)) return std::nullopt;
 
@@ -68,7 +73,8 @@ std::optional<QString> decodeWithIconv(const QByteArray& bytes, const QByteArray
 
 } // namespace
 
-QString decodeText(const QByteArray& bytes) {
+QString decodeText(const QByteArray& bytes)
+{
     const QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF")) return decodeWith(QStringConverter::Utf8, view.sliced(3));
     if (view.startsWith("\xFF\xFE")) return decodeWith(QStringConverter::Utf16LE, view.sliced(2));

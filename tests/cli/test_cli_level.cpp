@@ -25,7 +25,8 @@ Run mirsa(const QStringList& args, const TestHome& home, const QHash<QString, QS
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("MIRSA_HOME", home.dir().path());
-    for (auto it = env.cbegin(); it != env.cend(); ++it) e.insert(it.key(), it.value());
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        e.insert(it.key(), it.value());
     p.setProcessEnvironment(e);
     p.start(QStringLiteral(MIRSA_BINARY), args);
     p.waitForFinished(60000);
@@ -56,7 +57,8 @@ QByteArray spanishList()
     QByteArray list = "el 9000\nla 8000\ncasa 7000\ngato 6000\nperro 5000\n";
     for (int i = 6; i < 1500; ++i) {
         QByteArray w = "qz";
-        for (int k = i; k > 0; k /= 26) w += char('a' + k % 26);
+        for (int k = i; k > 0; k /= 26)
+            w += char('a' + k % 26);
         list += w + " 10\n";
     }
     return list + "nube 5\n";
@@ -89,7 +91,8 @@ void TestCliLevel::levelsAFileAsComputedByHand()
     TestHome home;
     writeFile(home.path("es.srt"), spanishSrt);
     writeFile(home.path("es.txt"), spanishList());
-    const Run r = mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"), home.path("es.srt")}, home);
+    const Run r =
+        mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"), home.path("es.srt")}, home);
     QCOMPARE(r.status, 0);
     const Json line = Json::parse(r.out.toStdString());
     QCOMPARE(line["file"].get<std::string>(), home.path("es.srt").toStdString());
@@ -99,9 +102,9 @@ void TestCliLevel::levelsAFileAsComputedByHand()
     QCOMPARE(s["r85"].get<int>(), 1500); // index floor(0.85 * 20) = 17
     QCOMPARE(s["r95"].get<int>(), 1500);
     QCOMPARE(s["uniques"].get<int>(), 6);
-    QVERIFY(s["wpm"].is_null()); // 20 s of speech is too little to time
+    QVERIFY(s["wpm"].is_null());                   // 20 s of speech is too little to time
     QCOMPARE(s["level"].get<std::string>(), "A2"); // 1500: between 1200 and 2300
-    QCOMPARE(s["words"].begin().key(), "el");    // most frequent first
+    QCOMPARE(s["words"].begin().key(), "el");      // most frequent first
     QCOMPARE(s["source"].get<std::string>(), "subtitles");
 }
 
@@ -111,8 +114,8 @@ void TestCliLevel::unreadableFileDoesNotStopTheOthers()
     writeFile(home.path("es.srt"), spanishSrt);
     writeFile(home.path("es.txt"), spanishList());
     writeFile(home.path("short.srt"), "1\n00:00:01,000 --> 00:00:02,000\nhola\n\n");
-    const Run r = mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"), home.path("missing.srt"),
-                         home.path("short.srt"), home.path("es.srt")},
+    const Run r = mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"),
+                         home.path("missing.srt"), home.path("short.srt"), home.path("es.srt")},
                         home);
     QCOMPARE(r.status, 1);
     const QList<QByteArray> lines = r.out.trimmed().split('\n');
@@ -133,7 +136,8 @@ void TestCliLevel::usageErrors_data()
     QTest::newRow("no language") << QStringList{"level", "a.srt"};
     QTest::newRow("option without value") << QStringList{"level", "a.srt", "--lang"};
     QTest::newRow("unknown option") << QStringList{"level", "--fast", "--lang", "de", "a.srt"};
-    QTest::newRow("bad type") << QStringList{"level", "--lang", "de", "--type", "show", "--title", "tt1"};
+    QTest::newRow("bad type") << QStringList{"level", "--lang",  "de", "--type",
+                                             "show",  "--title", "tt1"};
     QTest::newRow("cues without file") << QStringList{"cues"};
 }
 
@@ -154,21 +158,26 @@ void TestCliLevel::levelsCatalogueTitlesThroughTheQueue()
     server.route("/freq/es/es_50k.txt", FakeServer::text(spanishList()));
     QByteArray longSrt;
     for (int i = 0; i < 40; ++i)
-        longSrt += QByteArray::number(i + 1) + "\n00:00:" + QByteArray::number(10 + i) + ",000 --> 00:00:" +
-                   QByteArray::number(10 + i) + ",900\nel gato la casa el perro la nube\n\n";
+        longSrt += QByteArray::number(i + 1) + "\n00:00:" + QByteArray::number(10 + i) +
+                   ",000 --> 00:00:" + QByteArray::number(10 + i) +
+                   ",900\nel gato la casa el perro la nube\n\n";
     server.route("/files/a.srt", FakeServer::text(longSrt));
     server.route("/os/subtitles/*", FakeServer::json({{"subtitles", Json::array()}}));
     server.route("/os/subtitles/movie/tt1.json",
-                 FakeServer::json({{"subtitles", {{{"url", server.url("/files/a.srt").toStdString()}, {"lang", "spa"}}}}}));
+                 FakeServer::json(
+                     {{"subtitles",
+                       {{{"url", server.url("/files/a.srt").toStdString()}, {"lang", "spa"}}}}}));
     const QHash<QString, QString> env{{"MIRSA_FREQ_BASE", server.url("/freq")},
                                       {"MIRSA_OPENSUBTITLES_BASE", server.url("/os")}};
     // Run in the background: the test's own event loop serves the fake server meanwhile.
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("MIRSA_HOME", home.dir().path());
-    for (auto it = env.cbegin(); it != env.cend(); ++it) e.insert(it.key(), it.value());
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        e.insert(it.key(), it.value());
     p.setProcessEnvironment(e);
-    p.start(QStringLiteral(MIRSA_BINARY), {"level", "--lang", "es", "--title", "tt1", "--title", "tt2"});
+    p.start(QStringLiteral(MIRSA_BINARY),
+            {"level", "--lang", "es", "--title", "tt1", "--title", "tt2"});
     QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 30000);
     QCOMPARE(p.exitCode(), 0);
     const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');

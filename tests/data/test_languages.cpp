@@ -23,8 +23,8 @@ private Q_SLOTS:
 // searchWord: every row of the table, in order.
 void TestLanguages::rows_data()
 {
-    for (const char* col : {"name", "native", "abbr", "freq", "os", "wikt", "tr", "book", "country",
-                            "search"})
+    for (const char* col :
+         {"name", "native", "abbr", "freq", "os", "wikt", "tr", "book", "country", "search"})
         QTest::addColumn<QString>(col);
     QTest::addColumn<bool>("rtl");
     QTest::addColumn<bool>("canScore");
@@ -35,34 +35,54 @@ void TestLanguages::rows_data()
         QTest::newRow(id) << QString::fromUtf8(name) << QString::fromUtf8(native) << abbr << freq
                           << os << wikt << tr << book << country << search << rtl << canScore;
     };
-    add("lev", "Levantine Arabic", "شامي", "LEV", "ar", "ara", "ar", "ar", "ar", "jo", true, true, "arabic");
-    add("ar", "Arabic (MSA)", "العربية", "AR", "ar", "ara", "ar", "ar", "ar", "sa", true, true, "arabic");
-    add("nl", "Dutch", "Nederlands", "NL", "nl", "nld", "nl", "nl", "nl", "nl", false, true, "dutch");
-    add("de", "German", "Deutsch", "DE", "de", "deu", "de", "de", "de", "de", false, true, "german");
-    add("es", "Spanish", "Español", "ES", "es", "spa", "es", "es", "es", "es", false, true, "spanish");
-    add("fr", "French", "Français", "FR", "fr", "fra", "fr", "fr", "fr", "fr", false, true, "french");
-    add("tr", "Turkish", "Türkçe", "TR", "tr", "tur", "tr", "tr", "tr", "tr", false, true, "turkish");
-    add("it", "Italian", "Italiano", "IT", "it", "ita", "it", "it", "it", "it", false, true, "italian");
-    add("pt", "Portuguese", "Português", "PT", "pt_br", "pob", "pt", "pt", "pt", "br", false, true, "portuguese");
-    add("ru", "Russian", "Русский", "RU", "ru", "rus", "ru", "ru", "ru", "ru", false, true, "russian");
+    add("lev", "Levantine Arabic", "شامي", "LEV", "ar", "ara", "ar", "ar", "ar", "jo", true, true,
+        "arabic");
+    add("ar", "Arabic (MSA)", "العربية", "AR", "ar", "ara", "ar", "ar", "ar", "sa", true, true,
+        "arabic");
+    add("nl", "Dutch", "Nederlands", "NL", "nl", "nld", "nl", "nl", "nl", "nl", false, true,
+        "dutch");
+    add("de", "German", "Deutsch", "DE", "de", "deu", "de", "de", "de", "de", false, true,
+        "german");
+    add("es", "Spanish", "Español", "ES", "es", "spa", "es", "es", "es", "es", false, true,
+        "spanish");
+    add("fr", "French", "Français", "FR", "fr", "fra", "fr", "fr", "fr", "fr", false, true,
+        "french");
+    add("tr", "Turkish", "Türkçe", "TR", "tr", "tur", "tr", "tr", "tr", "tr", false, true,
+        "turkish");
+    add("it", "Italian", "Italiano", "IT", "it", "ita", "it", "it", "it", "it", false, true,
+        "italian");
+    add("pt", "Portuguese", "Português", "PT", "pt_br", "pob", "pt", "pt", "pt", "br", false, true,
+        "portuguese");
+    add("ru", "Russian", "Русский", "RU", "ru", "rus", "ru", "ru", "ru", "ru", false, true,
+        "russian");
     add("pl", "Polish", "Polski", "PL", "pl", "pol", "pl", "pl", "pl", "pl", false, true, "polish");
-    add("sv", "Swedish", "Svenska", "SV", "sv", "swe", "sv", "sv", "sv", "se", false, true, "swedish");
-    add("no", "Norwegian", "Norsk", "NO", "no", "nor", "nb", "no", "no", "no", false, true, "norwegian");
+    add("sv", "Swedish", "Svenska", "SV", "sv", "swe", "sv", "sv", "sv", "se", false, true,
+        "swedish");
+    add("no", "Norwegian", "Norsk", "NO", "no", "nor", "nb", "no", "no", "no", false, true,
+        "norwegian");
     add("da", "Danish", "Dansk", "DA", "da", "dan", "da", "da", "da", "dk", false, true, "danish");
-    add("fi", "Finnish", "Suomi", "FI", "fi", "fin", "fi", "fi", "fi", "fi", false, true, "finnish");
+    add("fi", "Finnish", "Suomi", "FI", "fi", "fin", "fi", "fi", "fi", "fi", false, true,
+        "finnish");
     add("el", "Greek", "Ελληνικά", "EL", "el", "ell", "el", "el", "el", "gr", false, true, "greek");
     add("he", "Hebrew", "עברית", "HE", "he", "heb", "he", "he", "he", "il", true, true, "hebrew");
     add("hi", "Hindi", "हिन्दी", "HI", "hi", "hin", "hi", "hi", "hi", "in", false, true, "hindi");
     add("ur", "Urdu", "اردو", "UR", "ur", "urd", "ur", "ur", "ur", "pk", true, true, "urdu");
-    add("uk", "Ukrainian", "Українська", "UK", "uk", "ukr", "uk", "uk", "uk", "ua", false, true, "ukrainian");
-    add("ro", "Romanian", "Română", "RO", "ro", "ron", "ro", "ro", "ro", "ro", false, true, "romanian");
+    add("uk", "Ukrainian", "Українська", "UK", "uk", "ukr", "uk", "uk", "uk", "ua", false, true,
+        "ukrainian");
+    add("ro", "Romanian", "Română", "RO", "ro", "ron", "ro", "ro", "ro", "ro", false, true,
+        "romanian");
     add("cs", "Czech", "Čeština", "CS", "cs", "ces", "cs", "cs", "cs", "cz", false, true, "czech");
-    add("hu", "Hungarian", "Magyar", "HU", "hu", "hun", "hu", "hu", "hu", "hu", false, true, "hungarian");
-    add("id", "Indonesian", "Bahasa Indonesia", "ID", "id", "ind", "id", "id", "id", "id", false, true, "indonesian");
-    add("vi", "Vietnamese", "Tiếng Việt", "VI", "vi", "vie", "vi", "vi", "vi", "vn", false, true, "vietnamese");
+    add("hu", "Hungarian", "Magyar", "HU", "hu", "hun", "hu", "hu", "hu", "hu", false, true,
+        "hungarian");
+    add("id", "Indonesian", "Bahasa Indonesia", "ID", "id", "ind", "id", "id", "id", "id", false,
+        true, "indonesian");
+    add("vi", "Vietnamese", "Tiếng Việt", "VI", "vi", "vie", "vi", "vi", "vi", "vn", false, true,
+        "vietnamese");
     add("ko", "Korean", "한국어", "KO", "ko", "kor", "ko", "ko", "ko", "kr", false, true, "korean");
-    add("ja", "Japanese", "日本語", "JA", "ja", "jpn", "ja", "ja", "ja", "jp", false, false, "japanese");
-    add("zh", "Mandarin", "中文", "ZH", "zh_cn", "zho", "zh", "zh-CN", "zh", "cn", false, false, "chinese");
+    add("ja", "Japanese", "日本語", "JA", "ja", "jpn", "ja", "ja", "ja", "jp", false, false,
+        "japanese");
+    add("zh", "Mandarin", "中文", "ZH", "zh_cn", "zho", "zh", "zh-CN", "zh", "cn", false, false,
+        "chinese");
 }
 
 void TestLanguages::rows()
@@ -102,7 +122,8 @@ void TestLanguages::rows()
 void TestLanguages::order()
 {
     QStringList ids;
-    for (const Lang& l : allLangs()) ids << l.id;
+    for (const Lang& l : allLangs())
+        ids << l.id;
     QCOMPARE(ids.join(' '), QStringLiteral("lev ar nl de es fr tr it pt ru pl sv no da fi el he hi "
                                            "ur uk ro cs hu id vi ko ja zh"));
 }
@@ -157,10 +178,14 @@ void TestLanguages::whisper_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("code");
-    QTest::newRow("lev") << "lev" << "ar";
-    QTest::newRow("pt") << "pt" << "pt";
-    QTest::newRow("zh") << "zh" << "zh";
-    QTest::newRow("no") << "no" << "no";
+    QTest::newRow("lev") << "lev"
+                         << "ar";
+    QTest::newRow("pt") << "pt"
+                        << "pt";
+    QTest::newRow("zh") << "zh"
+                        << "zh";
+    QTest::newRow("no") << "no"
+                        << "no";
 }
 
 void TestLanguages::whisper()

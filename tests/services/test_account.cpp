@@ -98,10 +98,13 @@ void TestAccount::signUpVerifySyncsAndKeepsSecretsHome()
     QCOMPARE(doc["prefs"]["name"].get<std::string>(), "Me");
     QCOMPARE(doc["progress"]["de"]["known"][0].get<std::string>(), "haus");
     QStringList keys;
-    for (const auto& [k, v] : doc["prefs"].items()) keys << QString::fromStdString(k);
-    QCOMPARE(keys.join(','), QStringLiteral("name,color,langs,pickSource,autoplayNext,episodeInfoInTarget"));
+    for (const auto& [k, v] : doc["prefs"].items())
+        keys << QString::fromStdString(k);
+    QCOMPARE(keys.join(','),
+             QStringLiteral("name,color,langs,pickSource,autoplayNext,episodeInfoInTarget"));
     for (const auto& r : server().http.requests) {
-        for (const char* secret : {"TMDBSECRET", "MANIFESTSECRET", "TORBOXSECRET", "INDEXERSECRET"}) {
+        for (const char* secret :
+             {"TMDBSECRET", "MANIFESTSECRET", "TORBOXSECRET", "INDEXERSECRET"}) {
             QVERIFY2(!r.body.contains(secret), secret);
         }
         QCOMPARE(r.header("content-type"), QByteArray("application/json"));
@@ -140,9 +143,11 @@ void TestAccount::twoDevicesMergeThroughTheServer()
 void TestAccount::signInFlows()
 {
     Device d;
-    QCOMPARE(failureOf(d.account.signIn("nobody@example.org", "x")), QStringLiteral("Wrong email or password"));
+    QCOMPARE(failureOf(d.account.signIn("nobody@example.org", "x")),
+             QStringLiteral("Wrong email or password"));
     wait(d.account.signUp("max@example.org", "old-pass", "Max"));
-    QCOMPARE(failureOf(d.account.signIn("max@example.org", "old-pass")), QStringLiteral("Confirm your email first"));
+    QCOMPARE(failureOf(d.account.signIn("max@example.org", "old-pass")),
+             QStringLiteral("Confirm your email first"));
     wait(d.account.sendCode("max@example.org"));
     wait(d.account.codeSignIn("max@example.org", server().codeFor("max@example.org")));
     QCOMPARE(d.state.profile().accountEmail, QStringLiteral("max@example.org"));
@@ -175,7 +180,8 @@ void TestAccount::mergeRules()
         R"({"level":"B1","known":["auto"],"unknown":["haus"],"saved":[{"w":"zug","t":50},{"w":"baum","t":10}],"min":30,"base":2100,"checks":2})"));
     Progress& fr = d.progress("fr");
     fr = Progress::fromJson(Json::parse(R"({"level":"A2","checks":3})"));
-    for (int i = 0; i < 39; ++i) d.state.recordWatch("de", watched(QString("old%1").arg(i), 100 + i));
+    for (int i = 0; i < 39; ++i)
+        d.state.recordWatch("de", watched(QString("old%1").arg(i), 100 + i));
     d.state.recordWatch("de", watched("tt1", 500, 1));
     const Json incoming = Json::parse(R"({"v":1,
         "progress":{"de":{"level":"C1","known":["haus"],"unknown":["auto","neu"],
@@ -187,9 +193,10 @@ void TestAccount::mergeRules()
     QCOMPARE(local.known.list(), (QStringList{"auto", "haus"}));
     QCOMPARE(local.unknown.list(), (QStringList{"neu"})); // known on one side wins
     QStringList saved;
-    for (const SavedWord& w : local.saved) saved << w.w;
+    for (const SavedWord& w : local.saved)
+        saved << w.w;
     QCOMPARE(saved, (QStringList{"zug", "see", "baum"})); // once each, newest first
-    QCOMPARE(local.saved[0].t, 50); // the local copy of a word on both sides stays
+    QCOMPARE(local.saved[0].t, 50);              // the local copy of a word on both sides stays
     QCOMPARE(local.level, QStringLiteral("C1")); // more check-ins on the server
     QCOMPARE(local.base, std::optional<qint64>(9000));
     QCOMPARE(local.minutes, 30);
@@ -224,12 +231,16 @@ void TestAccount::malformedDocuments_data()
 {
     QTest::addColumn<QString>("doc");
     QTest::newRow("progress is a list") << R"({"progress":[1,2]})";
-    QTest::newRow("progress entry not an object") << R"({"progress":{"de":"x","fr":{"known":["chat"]}}})";
-    QTest::newRow("progress entry with bad types") << R"({"progress":{"de":{"min":"many"},"fr":{"known":["chat"]}}})";
-    QTest::newRow("history entry without k") << R"({"history":{"de":[{"ts":5},{"k":"tt7","ts":6}]}})";
+    QTest::newRow("progress entry not an object")
+        << R"({"progress":{"de":"x","fr":{"known":["chat"]}}})";
+    QTest::newRow("progress entry with bad types")
+        << R"({"progress":{"de":{"min":"many"},"fr":{"known":["chat"]}}})";
+    QTest::newRow("history entry without k")
+        << R"({"history":{"de":[{"ts":5},{"k":"tt7","ts":6}]}})";
     QTest::newRow("history not a list") << R"({"history":{"de":{"k":"x"}}})";
     QTest::newRow("prefs not an object") << R"({"prefs":[1]})";
-    QTest::newRow("prefs with wrong types") << R"({"prefs":{"color":"red","langs":"de","pickSource":"yes"}})";
+    QTest::newRow("prefs with wrong types")
+        << R"({"prefs":{"color":"red","langs":"de","pickSource":"yes"}})";
 }
 
 void TestAccount::malformedDocuments()
@@ -250,9 +261,11 @@ void TestAccount::serverErrors()
 {
     Device d;
     server().http.route("/api/login", FakeServer::Response{500, {}, {}});
-    QCOMPARE(failureOf(d.account.signIn("a@b.c", "x")), QStringLiteral("Something went wrong (500)."));
+    QCOMPARE(failureOf(d.account.signIn("a@b.c", "x")),
+             QStringLiteral("Something went wrong (500)."));
     server().http.route("/api/login", FakeServer::text("<html>oops</html>", 502));
-    QCOMPARE(failureOf(d.account.signIn("a@b.c", "x")), QStringLiteral("Something went wrong (502)."));
+    QCOMPARE(failureOf(d.account.signIn("a@b.c", "x")),
+             QStringLiteral("Something went wrong (502)."));
     FakeServer::Response slow = FakeServer::json({{"session", "s"}});
     slow.delayMs = 1500;
     server().http.route("/api/login", slow);
@@ -306,7 +319,8 @@ void TestAccount::offlineDeleteChangesNothing()
     Device d;
     wait(d.account.signIn("off@example.org", "pw"));
     qputenv("MIRSA_ACCOUNT_BASE", "http://127.0.0.1:1"); // nothing listens there
-    QCOMPARE(failureOf(d.account.deleteAccount()), QStringLiteral("No connection to mirsa’s server."));
+    QCOMPARE(failureOf(d.account.deleteAccount()),
+             QStringLiteral("No connection to mirsa’s server."));
     QVERIFY(!d.state.profile().session.isEmpty());
 }
 
@@ -318,7 +332,8 @@ void TestAccount::deleteAccountSignsOut()
     wait(d.account.deleteAccount());
     QVERIFY(d.state.profile().session.isEmpty());
     QVERIFY(server().document("del@example.org").is_null());
-    QCOMPARE(failureOf(d.account.signIn("del@example.org", "pw")), QStringLiteral("Wrong email or password"));
+    QCOMPARE(failureOf(d.account.signIn("del@example.org", "pw")),
+             QStringLiteral("Wrong email or password"));
 }
 
 QTEST_GUILESS_MAIN(TestAccount)

@@ -33,12 +33,14 @@ void TestEndpoints::overrides()
     TestHome home;
     QFile file(home.path("endpoints.json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"CINEMETA": "http://127.0.0.1:9/cat/", "TMDB": "http://127.0.0.1:9/tmdb", "ITUNES": 5})");
+    file.write(
+        R"({"CINEMETA": "http://127.0.0.1:9/cat/", "TMDB": "http://127.0.0.1:9/tmdb", "ITUNES": 5})");
     file.close();
     qputenv("MIRSA_TMDB_BASE", "http://127.0.0.1:8/env");
     QCOMPARE(endpoints::base(Endpoint::Cinemeta), QStringLiteral("http://127.0.0.1:9/cat"));
     QCOMPARE(endpoints::base(Endpoint::Tmdb), QStringLiteral("http://127.0.0.1:8/env"));
-    QVERIFY(endpoints::base(Endpoint::Itunes).startsWith("https://")); // a non-text entry is ignored
+    QVERIFY(
+        endpoints::base(Endpoint::Itunes).startsWith("https://")); // a non-text entry is ignored
     qunsetenv("MIRSA_TMDB_BASE");
     QCOMPARE(endpoints::base(Endpoint::Tmdb), QStringLiteral("http://127.0.0.1:9/tmdb"));
 }

@@ -176,11 +176,16 @@ void TestNet::stripHtml_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("amp before lt/gt") << "&amp;lt;b&amp;gt;" << "<b>";
-    QTest::newRow("paragraph with nbsp") << "  <p>a&nbsp;b</p>  " << "a b";
-    QTest::newRow("quotes") << "&quot;x&quot; &#39;y&#39;" << "\"x\" 'y'";
-    QTest::newRow("tags with attributes") << "<a href=\"x\">link</a><br/>" << "link";
-    QTest::newRow("entity made of tags stays") << "&lt;i&gt;" << "<i>";
+    QTest::newRow("amp before lt/gt") << "&amp;lt;b&amp;gt;"
+                                      << "<b>";
+    QTest::newRow("paragraph with nbsp") << "  <p>a&nbsp;b</p>  "
+                                         << "a b";
+    QTest::newRow("quotes") << "&quot;x&quot; &#39;y&#39;"
+                            << "\"x\" 'y'";
+    QTest::newRow("tags with attributes") << "<a href=\"x\">link</a><br/>"
+                                          << "link";
+    QTest::newRow("entity made of tags stays") << "&lt;i&gt;"
+                                               << "<i>";
 }
 
 void TestNet::stripHtml()
@@ -196,12 +201,15 @@ void TestNet::redactUrl_data()
     QTest::addColumn<QString>("out");
     QTest::newRow("indexer key") << "https://idx.example/api?t=search&q=book&apikey=abc123"
                                  << "https://idx.example/api?t=***&q=***&apikey=***";
-    QTest::newRow("manifest token") << "https://add.on/stremio/0f3c9a2b-77aa-4e1b/eyJhbGciOiJIUzI1NiJ9abcdefghijkl/manifest.json"
+    QTest::newRow("manifest token") << "https://add.on/stremio/0f3c9a2b-77aa-4e1b/"
+                                       "eyJhbGciOiJIUzI1NiJ9abcdefghijkl/manifest.json"
                                     << "https://add.on/stremio/***/***/manifest.json";
-    QTest::newRow("user info") << "https://me:secret@host.example/x" << "https://host.example/x";
+    QTest::newRow("user info") << "https://me:secret@host.example/x"
+                               << "https://host.example/x";
     QTest::newRow("plain path kept") << "https://v3.example/meta/series/tt0944947.json"
                                      << "https://v3.example/meta/series/tt0944947.json";
-    QTest::newRow("not a url") << "no url here" << "<address>";
+    QTest::newRow("not a url") << "no url here"
+                               << "<address>";
 }
 
 void TestNet::redactUrl()

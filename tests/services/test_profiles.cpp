@@ -10,7 +10,8 @@
 namespace {
 
 std::unique_ptr<AppState> startedWith(const TestHome& home, const QString& profilesJson,
-                                      const QString& active = "p1", const QString& lang = "de") {
+                                      const QString& active = "p1", const QString& lang = "de")
+{
     auto prefs = home.prefs();
     prefs->setValue("profiles", profilesJson);
     prefs->setValue("profileId", active);
@@ -24,7 +25,8 @@ std::unique_ptr<AppState> startedWith(const TestHome& home, const QString& profi
 const char* twoProfiles =
     R"([{"id":"p1","name":"Me","langs":["de","fr"]},{"id":"p2","name":"Ana","langs":["es","it"]}])";
 
-Json storedProfiles(const TestHome& home) {
+Json storedProfiles(const TestHome& home)
+{
     return Json::parse(home.prefs()->value("profiles").toString().toStdString());
 }
 
@@ -47,7 +49,8 @@ private Q_SLOTS:
     void avatarOutsideOwnFolderIsIgnored();
 };
 
-void TestProfiles::addProfileAppendsWithNextColour() {
+void TestProfiles::addProfileAppendsWithNextColour()
+{
     TestHome home;
     auto s = startedWith(home, twoProfiles);
     QSignalSpy spy(s.get(), &AppState::changed);
@@ -60,7 +63,8 @@ void TestProfiles::addProfileAppendsWithNextColour() {
     QCOMPARE(storedProfiles(home).size(), 3u);
 }
 
-void TestProfiles::selectProfileSwitchesLanguageWhenNeeded() {
+void TestProfiles::selectProfileSwitchesLanguageWhenNeeded()
+{
     TestHome home;
     auto s = startedWith(home, twoProfiles, "p1", "fr");
     s->selectProfile("p2");
@@ -73,7 +77,8 @@ void TestProfiles::selectProfileSwitchesLanguageWhenNeeded() {
     QCOMPARE(s->langCode, QStringLiteral("it")); // learnt by p2: kept
 }
 
-void TestProfiles::removeProfile_data() {
+void TestProfiles::removeProfile_data()
+{
     QTest::addColumn<QString>("profiles");
     QTest::addColumn<QString>("active");
     QTest::addColumn<QString>("remove");
@@ -90,7 +95,8 @@ void TestProfiles::removeProfile_data() {
                                 << "p9" << QStringList{"p1", "p2"} << "p1";
 }
 
-void TestProfiles::removeProfile() {
+void TestProfiles::removeProfile()
+{
     QFETCH(QString, profiles);
     QFETCH(QString, active);
     QFETCH(QString, remove);
@@ -109,7 +115,8 @@ void TestProfiles::removeProfile() {
     QVERIFY(s->allProgress.contains(active + "|de")); // progress of a removed profile stays
 }
 
-void TestProfiles::toggleLang_data() {
+void TestProfiles::toggleLang_data()
+{
     QTest::addColumn<QString>("langs");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("toggle");
@@ -129,7 +136,8 @@ void TestProfiles::toggleLang_data() {
                                             << "zz" << QStringList{"de", "zz"} << "de";
 }
 
-void TestProfiles::toggleLang() {
+void TestProfiles::toggleLang()
+{
     QFETCH(QString, langs);
     QFETCH(QString, current);
     QFETCH(QString, toggle);
@@ -146,7 +154,8 @@ void TestProfiles::toggleLang() {
     QCOMPARE(home.prefs()->value("lang").toString(), current);
 }
 
-void TestProfiles::setLangWritesOnlyLang() {
+void TestProfiles::setLangWritesOnlyLang()
+{
     TestHome home;
     auto s = startedWith(home, twoProfiles);
     const QString before = home.prefs()->value("profiles").toString();
@@ -158,7 +167,8 @@ void TestProfiles::setLangWritesOnlyLang() {
     QCOMPARE(spy.count(), 1);
 }
 
-void TestProfiles::sharedServer_data() {
+void TestProfiles::sharedServer_data()
+{
     QTest::addColumn<QString>("subServer");
     QTest::addColumn<QString>("session");
     QTest::addColumn<QString>("expected");
@@ -176,7 +186,8 @@ void TestProfiles::sharedServer_data() {
                                              << "";
 }
 
-void TestProfiles::sharedServer() {
+void TestProfiles::sharedServer()
+{
     QFETCH(QString, subServer);
     QFETCH(QString, session);
     QFETCH(QString, expected);
@@ -191,7 +202,8 @@ void TestProfiles::sharedServer() {
     qunsetenv("MIRSA_ACCOUNT_BASE");
 }
 
-void TestProfiles::addonBaseResolvesOncePerProfile() {
+void TestProfiles::addonBaseResolvesOncePerProfile()
+{
     FakeServer addon;
     addon.route("/u/abc/manifest.json", FakeServer::redirect("/real/cfg/manifest.json"));
     addon.route("/real/cfg/manifest.json", FakeServer::json({{"id", "x"}}));
@@ -208,7 +220,8 @@ void TestProfiles::addonBaseResolvesOncePerProfile() {
     QCOMPARE(addon.count("/u/abc/manifest.json"), 2);
 }
 
-void TestProfiles::addonBaseNeedsAManifest() {
+void TestProfiles::addonBaseNeedsAManifest()
+{
     TestHome home;
     auto s = startedWith(home, twoProfiles);
     try {
@@ -219,7 +232,8 @@ void TestProfiles::addonBaseNeedsAManifest() {
     }
 }
 
-void TestProfiles::avatarOutsideOwnFolderIsIgnored() {
+void TestProfiles::avatarOutsideOwnFolderIsIgnored()
+{
     TestHome home;
     home.dir().mkpath("avatars");
     for (const char* name : {"avatars/p1.png", "elsewhere.png"}) {

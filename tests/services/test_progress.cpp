@@ -10,7 +10,8 @@
 
 namespace {
 
-std::unique_ptr<AppState> started() {
+std::unique_ptr<AppState> started()
+{
     auto prefs = prefs::open();
     prefs->setValue("lang", "de");
     prefs->sync();
@@ -19,12 +20,14 @@ std::unique_ptr<AppState> started() {
     return s;
 }
 
-Json stored(const TestHome& home, const char* key) {
+Json stored(const TestHome& home, const char* key)
+{
     const QString raw = home.prefs()->value(key).toString();
     return raw.isEmpty() ? Json() : Json::parse(raw.toStdString());
 }
 
-WatchEntry entry(const QString& k, qint64 p = 0, qint64 d = 0, std::optional<QString> next = {}) {
+WatchEntry entry(const QString& k, qint64 p = 0, qint64 d = 0, std::optional<QString> next = {})
+{
     WatchEntry e;
     e.k = k;
     e.p = p;
@@ -65,7 +68,8 @@ private Q_SLOTS:
     void removeWatchWritesAtOnce();
 };
 
-void TestProgress::knowsByBaseRank_data() {
+void TestProgress::knowsByBaseRank_data()
+{
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("rank");
     QTest::addColumn<bool>("knows");
@@ -76,7 +80,8 @@ void TestProgress::knowsByBaseRank_data() {
     QTest::newRow("marked known, rare") << "quark" << 60000 << true;
 }
 
-void TestProgress::knowsByBaseRank() {
+void TestProgress::knowsByBaseRank()
+{
     QFETCH(QString, word);
     QFETCH(int, rank);
     QFETCH(bool, knows);
@@ -88,7 +93,8 @@ void TestProgress::knowsByBaseRank() {
     QCOMPARE(p.baseRank(), 500);
 }
 
-void TestProgress::savingAndKnowingExcludeEachOther() {
+void TestProgress::savingAndKnowingExcludeEachOther()
+{
     TestHome home;
     auto s = started();
     QSignalSpy spy(s.get(), &AppState::changed);
@@ -110,7 +116,8 @@ void TestProgress::savingAndKnowingExcludeEachOther() {
     QCOMPARE(spy.count(), 7);
 }
 
-void TestProgress::setLevelResetsTunedBase() {
+void TestProgress::setLevelResetsTunedBase()
+{
     TestHome home;
     auto s = started();
     s->progress().base = 2639;
@@ -122,7 +129,8 @@ void TestProgress::setLevelResetsTunedBase() {
     QVERIFY(!s->progress().base);
 }
 
-void TestProgress::knownShareAndNewWords() {
+void TestProgress::knownShareAndNewWords()
+{
     TestHome home;
     auto s = started();
     QCOMPARE(s->knownShare(Score{}), 0.0);
@@ -141,7 +149,8 @@ void TestProgress::knownShareAndNewWords() {
     QCOMPARE(s->knownShare(score, "fr"), 0.53); // another language: "selten" not marked there
 }
 
-void TestProgress::recordCheck_data() {
+void TestProgress::recordCheck_data()
+{
     QTest::addColumn<double>("followed");
     QTest::addColumn<QList<int>>("counts"); // of words ranked 100, 8000 and unranked
     QTest::addColumn<qint64>("checks");
@@ -161,7 +170,8 @@ void TestProgress::recordCheck_data() {
         << qint64(std::llround(std::exp(0.4 * std::log(500.0) + 0.6 * std::log(20000.0)))) << "B2";
 }
 
-void TestProgress::recordCheck() {
+void TestProgress::recordCheck()
+{
     QFETCH(double, followed);
     QFETCH(QList<int>, counts);
     QFETCH(qint64, checks);
@@ -180,7 +190,8 @@ void TestProgress::recordCheck() {
     QCOMPARE(p.level, level);
 }
 
-void TestProgress::progressSavesAreDebounced() {
+void TestProgress::progressSavesAreDebounced()
+{
     TestHome home;
     auto s = started();
     for (int i = 0; i < 5; ++i)
@@ -190,7 +201,8 @@ void TestProgress::progressSavesAreDebounced() {
     QCOMPARE(stored(home, "progress")["p1|de"]["min"].get<int>(), 5);
 }
 
-void TestProgress::flushWritesPendingSaves() {
+void TestProgress::flushWritesPendingSaves()
+{
     TestHome home;
     auto s = started();
     s->markKnown("haus");
@@ -200,7 +212,8 @@ void TestProgress::flushWritesPendingSaves() {
     QCOMPARE(stored(home, "history")["p1|de"][0]["k"].get<std::string>(), "tt1");
 }
 
-void TestProgress::recordWatchMovesToFrontAndCaps() {
+void TestProgress::recordWatchMovesToFrontAndCaps()
+{
     TestHome home;
     auto s = started();
     for (int i = 0; i < 41; ++i)
@@ -220,7 +233,8 @@ void TestProgress::recordWatchMovesToFrontAndCaps() {
     QTRY_VERIFY_WITH_TIMEOUT(!stored(home, "history").is_null(), 3000);
 }
 
-void TestProgress::continueList_data() {
+void TestProgress::continueList_data()
+{
     QTest::addColumn<qint64>("p");
     QTest::addColumn<qint64>("d");
     QTest::addColumn<bool>("hasNext");
@@ -233,7 +247,8 @@ void TestProgress::continueList_data() {
     QTest::newRow("no duration") << qint64(5000) << qint64(0) << false << true;
 }
 
-void TestProgress::continueList() {
+void TestProgress::continueList()
+{
     QFETCH(qint64, p);
     QFETCH(qint64, d);
     QFETCH(bool, hasNext);
@@ -249,7 +264,8 @@ void TestProgress::continueList() {
     QCOMPARE(s->continueList("podcast").size(), 1);
 }
 
-void TestProgress::shareAndLeft_data() {
+void TestProgress::shareAndLeft_data()
+{
     QTest::addColumn<qint64>("p");
     QTest::addColumn<qint64>("d");
     QTest::addColumn<double>("share");
@@ -259,7 +275,8 @@ void TestProgress::shareAndLeft_data() {
     QTest::newRow("beyond the end") << qint64(1500) << qint64(1000) << 1.0 << qint64(0);
 }
 
-void TestProgress::shareAndLeft() {
+void TestProgress::shareAndLeft()
+{
     QFETCH(qint64, p);
     QFETCH(qint64, d);
     QFETCH(double, share);
@@ -269,7 +286,8 @@ void TestProgress::shareAndLeft() {
     QCOMPARE(e.left(), left);
 }
 
-void TestProgress::removeWatchWritesAtOnce() {
+void TestProgress::removeWatchWritesAtOnce()
+{
     TestHome home;
     auto s = started();
     s->recordWatch("de", entry("a"));

@@ -5,8 +5,14 @@
 #include <QTest>
 
 namespace {
-Json parse(const char* text) { return Json::parse(text); }
-QString dump(const Json& j) { return QString::fromStdString(j.dump()); }
+Json parse(const char* text)
+{
+    return Json::parse(text);
+}
+QString dump(const Json& j)
+{
+    return QString::fromStdString(j.dump());
+}
 } // namespace
 
 class TestRecords : public QObject {
@@ -49,8 +55,8 @@ void TestRecords::profileReadingRules_data()
         << R"({"id":"a","name":"A","indexers":[]})" << 0 << false << true;
     QTest::newRow("pickSource as text is not true")
         << R"({"id":"a","name":"A","pickSource":"true"})" << 3 << false << true;
-    QTest::newRow("pickSource true") << R"({"id":"a","name":"A","pickSource":true})" << 3 << true
-                                     << true;
+    QTest::newRow("pickSource true")
+        << R"({"id":"a","name":"A","pickSource":true})" << 3 << true << true;
     QTest::newRow("autoplayNext false")
         << R"({"id":"a","name":"A","autoplayNext":false})" << 3 << false << false;
     QTest::newRow("one stored indexer")
@@ -77,7 +83,8 @@ void TestRecords::profileRoundTripKeepsKeyOrder()
     p.color = 2;
     const Json j = p.toJson();
     QStringList keys;
-    for (const auto& [k, v] : j.items()) keys << QString::fromStdString(k);
+    for (const auto& [k, v] : j.items())
+        keys << QString::fromStdString(k);
     QCOMPARE(keys.join(','), QStringLiteral("id,name,manifest,langs,color,torbox,tmdb,subServer,"
                                             "groq,indexers,pickSource,autoplayNext,"
                                             "episodeInfoInTarget,avatar,accountEmail,accountName,"
@@ -89,15 +96,24 @@ void TestRecords::unreadableRecordsThrow_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("json");
-    QTest::newRow("profile without id") << "profile" << R"({"name":"A"})";
-    QTest::newRow("profile with numeric name") << "profile" << R"({"id":"a","name":5})";
-    QTest::newRow("profile langs not a list") << "profile" << R"({"id":"a","name":"A","langs":"de"})";
-    QTest::newRow("profile not an object") << "profile" << R"([1,2])";
-    QTest::newRow("progress min as text") << "progress" << R"({"min":"ten"})";
-    QTest::newRow("progress saved word without w") << "progress" << R"({"saved":[{"m":"x"}]})";
-    QTest::newRow("progress base float") << "progress" << R"({"base":2.5})";
-    QTest::newRow("history without k") << "history" << R"({"t":"x"})";
-    QTest::newRow("history position as text") << "history" << R"({"k":"tt1","p":"12"})";
+    QTest::newRow("profile without id") << "profile"
+                                        << R"({"name":"A"})";
+    QTest::newRow("profile with numeric name") << "profile"
+                                               << R"({"id":"a","name":5})";
+    QTest::newRow("profile langs not a list") << "profile"
+                                              << R"({"id":"a","name":"A","langs":"de"})";
+    QTest::newRow("profile not an object") << "profile"
+                                           << R"([1,2])";
+    QTest::newRow("progress min as text") << "progress"
+                                          << R"({"min":"ten"})";
+    QTest::newRow("progress saved word without w") << "progress"
+                                                   << R"({"saved":[{"m":"x"}]})";
+    QTest::newRow("progress base float") << "progress"
+                                         << R"({"base":2.5})";
+    QTest::newRow("history without k") << "history"
+                                       << R"({"t":"x"})";
+    QTest::newRow("history position as text") << "history"
+                                              << R"({"k":"tt1","p":"12"})";
 }
 
 void TestRecords::unreadableRecordsThrow()
@@ -113,8 +129,10 @@ void TestRecords::unreadableRecordsThrow()
 void TestRecords::progressDefaultsAndOrder()
 {
     const Progress empty = Progress::fromJson(parse("{}"));
-    QCOMPARE(dump(empty.toJson()),
-             QStringLiteral(R"({"level":"A1","known":[],"unknown":[],"saved":[],"min":0,"base":null,"checks":0})"));
+    QCOMPARE(
+        dump(empty.toJson()),
+        QStringLiteral(
+            R"({"level":"A1","known":[],"unknown":[],"saved":[],"min":0,"base":null,"checks":0})"));
     const char* stored =
         R"({"level":"B1","known":["zug","haus","zug"],"unknown":["auto"],"saved":[{"w":"baum","m":"tree","c":"","s":"Dark","t":5}],"min":12,"base":2639,"checks":1})";
     const Progress p = Progress::fromJson(parse(stored));
@@ -131,8 +149,10 @@ void TestRecords::watchEntryHasAllKeys()
 {
     const WatchEntry e = WatchEntry::fromJson(parse(R"({"k":"tt1","p":1000,"d":2000})"));
     QCOMPARE(e.kind, QStringLiteral("video"));
-    QCOMPARE(dump(e.toJson()),
-             QStringLiteral(R"({"k":"tt1","kind":"video","t":"","s":"","i":null,"st":null,"ty":"","v":"","n":null,"nl":null,"tr":null,"p":1000,"d":2000,"ts":0})"));
+    QCOMPARE(
+        dump(e.toJson()),
+        QStringLiteral(
+            R"({"k":"tt1","kind":"video","t":"","s":"","i":null,"st":null,"ty":"","v":"","n":null,"nl":null,"tr":null,"p":1000,"d":2000,"ts":0})"));
 }
 
 void TestRecords::metaSortsEpisodesAndDropsSpecials()
@@ -142,15 +162,18 @@ void TestRecords::metaSortsEpisodesAndDropsSpecials()
         {"id":"tt5:1:3","season":1,"episode":3},{"id":"tt5:1:1","season":1.0,"episode":1}]})"),
                                   "movie");
     QStringList ids;
-    for (const Episode& e : m.videos) ids << e.id;
+    for (const Episode& e : m.videos)
+        ids << e.id;
     QCOMPARE(ids, (QStringList{"tt5:1:1", "tt5:1:3", "tt5:2:1"}));
     QCOMPARE(m.videos[1].label(), QStringLiteral("S1 E3"));
 }
 
 void TestRecords::episodeAlternateKeys()
 {
-    const Episode a = Episode::fromJson(parse(R"({"id":"x","season":1,"episode":4,"name":"Pilot","overview":"o"})"));
-    const Episode b = Episode::fromJson(parse(R"({"id":"x","season":1,"number":4.7,"title":"Pilot","description":"o"})"));
+    const Episode a = Episode::fromJson(
+        parse(R"({"id":"x","season":1,"episode":4,"name":"Pilot","overview":"o"})"));
+    const Episode b = Episode::fromJson(
+        parse(R"({"id":"x","season":1,"number":4.7,"title":"Pilot","description":"o"})"));
     QCOMPARE(b.number, a.number);
     QCOMPARE(b.name, a.name);
     QCOMPARE(b.overview, a.overview);
@@ -159,14 +182,20 @@ void TestRecords::episodeAlternateKeys()
 
 void TestRecords::metaScoreIdAndStorageForm()
 {
-    const Meta film = Meta::fromJson(parse(R"({"id":"tt1","type":"movie","background":"b.jpg"})"), "series");
+    const Meta film =
+        Meta::fromJson(parse(R"({"id":"tt1","type":"movie","background":"b.jpg"})"), "series");
     QCOMPARE(film.scoreId(), QStringLiteral("tt1"));
-    const Meta series = Meta::fromJson(parse(R"({"imdb_id":"tt2","name":"N","background":"b.jpg","videos":[{"id":"tt2:1:1","season":1,"episode":1}]})"), "series");
+    const Meta series = Meta::fromJson(
+        parse(
+            R"({"imdb_id":"tt2","name":"N","background":"b.jpg","videos":[{"id":"tt2:1:1","season":1,"episode":1}]})"),
+        "series");
     QCOMPARE(series.type, QStringLiteral("series"));
     QCOMPARE(series.scoreId(), QStringLiteral("tt2:1:1"));
     const Json stored = series.toJson();
-    QCOMPARE(dump(stored),
-             QStringLiteral(R"({"id":"tt2","type":"series","name":"N","poster":null,"description":null,"releaseInfo":null,"genres":[]})"));
+    QCOMPARE(
+        dump(stored),
+        QStringLiteral(
+            R"({"id":"tt2","type":"series","name":"N","poster":null,"description":null,"releaseInfo":null,"genres":[]})"));
     const Meta back = Meta::fromJson(stored, "movie");
     QVERIFY(!back.background);
     QVERIFY(back.videos.isEmpty());
@@ -175,7 +204,8 @@ void TestRecords::metaScoreIdAndStorageForm()
 
 void TestRecords::metaLooseConversions()
 {
-    const Meta m = Meta::fromJson(parse(R"({"id":"tt3","year":1999,"genre":["Drama",7]})"), "movie");
+    const Meta m =
+        Meta::fromJson(parse(R"({"id":"tt3","year":1999,"genre":["Drama",7]})"), "movie");
     QCOMPARE(m.releaseInfo, std::optional<QString>("1999"));
     QCOMPARE(m.genres, (QStringList{"Drama", "7"}));
     QCOMPARE(m.name, QString());

@@ -18,7 +18,8 @@ QByteArray srt(int cues, int offset = 0)
     QByteArray out;
     for (int i = 0; i < cues; ++i) {
         QStringList line;
-        for (int w = 0; w < 8; ++w) line << words[(offset + i * 8 + w) % 300];
+        for (int w = 0; w < 8; ++w)
+            line << words[(offset + i * 8 + w) % 300];
         out += QByteArray::number(i + 1) + "\n" +
                QStringLiteral("00:%1:%2,000 --> 00:%1:%2,900\n")
                    .arg(i / 30, 2, 10, QLatin1Char('0'))
@@ -65,7 +66,8 @@ private Q_SLOTS:
     void unreachableServerLevelsHere();
 
 private:
-    void offer(const QString& type, const QString& id, const QList<std::pair<QString, QByteArray>>& files);
+    void offer(const QString& type, const QString& id,
+               const QList<std::pair<QString, QByteArray>>& files);
     std::unique_ptr<TestHome> home;
     std::unique_ptr<FakeServer> server;
     std::unique_ptr<AppState> state;
@@ -102,11 +104,15 @@ void TestScores::offer(const QString& type, const QString& id,
     Json list = Json::array();
     int n = 0;
     for (const auto& [lang, body] : files) {
-        const QString path = QStringLiteral("/files/%1-%2.srt").arg(QString(id).replace(':', '-')).arg(n++);
+        const QString path =
+            QStringLiteral("/files/%1-%2.srt").arg(QString(id).replace(':', '-')).arg(n++);
         server->route(path, FakeServer::text(body));
-        list.push_back({{"id", std::to_string(n)}, {"url", server->url(path).toStdString()}, {"lang", lang.toStdString()}});
+        list.push_back({{"id", std::to_string(n)},
+                        {"url", server->url(path).toStdString()},
+                        {"lang", lang.toStdString()}});
     }
-    server->route(QStringLiteral("/os/subtitles/%1/%2.json").arg(type, id), FakeServer::json({{"subtitles", list}}));
+    server->route(QStringLiteral("/os/subtitles/%1/%2.json").arg(type, id),
+                  FakeServer::json({{"subtitles", list}}));
 }
 
 void TestScores::scoreFileNames_data()
@@ -114,13 +120,27 @@ void TestScores::scoreFileNames_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("file");
-    QTest::newRow("series episode") << "de" << "tt0000000:1:1" << "de_tt0000000_1_1.json";
-    QTest::newRow("film") << "es" << "tt1" << "es_tt1.json";
-    QTest::newRow("podcast") << "fr" << "pod_12345" << "fr_pod_12345.json";
-    QTest::newRow("odd characters are encoded") << "de" << "tb_4 x" << "de_tb_4%20x.json";
-    QTest::newRow("slash refused") << "de" << "../../etc/passwd" << "";
-    QTest::newRow("backslash refused") << "de" << "a\\b" << "";
-    QTest::newRow("dots refused") << "de" << "x..y" << "";
+    QTest::newRow("series episode") << "de"
+                                    << "tt0000000:1:1"
+                                    << "de_tt0000000_1_1.json";
+    QTest::newRow("film") << "es"
+                          << "tt1"
+                          << "es_tt1.json";
+    QTest::newRow("podcast") << "fr"
+                             << "pod_12345"
+                             << "fr_pod_12345.json";
+    QTest::newRow("odd characters are encoded") << "de"
+                                                << "tb_4 x"
+                                                << "de_tb_4%20x.json";
+    QTest::newRow("slash refused") << "de"
+                                   << "../../etc/passwd"
+                                   << "";
+    QTest::newRow("backslash refused") << "de"
+                                       << "a\\b"
+                                       << "";
+    QTest::newRow("dots refused") << "de"
+                                  << "x..y"
+                                  << "";
 }
 
 void TestScores::scoreFileNames()
@@ -130,7 +150,9 @@ void TestScores::scoreFileNames()
     QFETCH(QString, file);
     const QString path = state->_scoreFile(lang, id);
     QCOMPARE(path.isEmpty() ? QString() : QFileInfo(path).fileName(), file);
-    if (!path.isEmpty()) QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(home->path("scores3")).absoluteFilePath());
+    if (!path.isEmpty())
+        QCOMPARE(QFileInfo(path).absolutePath(),
+                 QFileInfo(home->path("scores3")).absoluteFilePath());
 }
 
 void TestScores::levelsLocallyAndStores()
@@ -147,7 +169,8 @@ void TestScores::levelsLocallyAndStores()
     QCOMPARE(score->tokens, 480);
     QCOMPARE(state->scoredCount, 1);
     QVERIFY(fileText(home->path("scores3/de_tt1.json")).startsWith("{\"level\""));
-    QVERIFY(fileText(home->path("player.log")).contains(QRegularExpression("score tt1 de -> \\S+ \\(subtitles\\) in \\d+ ms")));
+    QVERIFY(fileText(home->path("player.log"))
+                .contains(QRegularExpression("score tt1 de -> \\S+ \\(subtitles\\) in \\d+ ms")));
     QVERIFY(spy.count() >= 1);
     // A new run reads it back from the file.
     AppState again;
@@ -164,7 +187,8 @@ void TestScores::newestFirstThreeAtOnce()
         slow.delayMs = 300;
         server->route(QString("/files/tt%1-0.srt").arg(i), slow);
     }
-    for (int i = 1; i <= 6; ++i) state->queueScore(title(QString("tt%1").arg(i)));
+    for (int i = 1; i <= 6; ++i)
+        state->queueScore(title(QString("tt%1").arg(i)));
     QCOMPARE(state->levellingLeft("de"), 6);
     QTRY_COMPARE_WITH_TIMEOUT(state->levellingLeft("de"), 0, 20000);
     QStringList order;
@@ -180,12 +204,14 @@ void TestScores::onlyGoodFilesCount()
     QByteArray foreign;
     for (int i = 0; i < 40; ++i)
         foreign += QByteArray::number(i + 1) + "\n00:00:" + QByteArray::number(10 + i) +
-                   ",000 --> 00:00:" + QByteArray::number(10 + i) + ",900\nxylo zyxw wvut vuts tsrq srqp rqpo qpon\n\n";
+                   ",000 --> 00:00:" + QByteArray::number(10 + i) +
+                   ",900\nxylo zyxw wvut vuts tsrq srqp rqpo qpon\n\n";
     offer("movie", "tt2", {{"deu", foreign}, {"deu", srt(5)}, {"deu", srt(40)}});
     state->queueScore(title("tt2"));
     QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt2"), 10000);
     QCOMPARE(state->scoreOf("tt2")->tokens, 320);
-    // A film whose only good file has fewer than 300 tokens gets no level, English estimate included.
+    // A film whose only good file has fewer than 300 tokens gets no level, English estimate
+    // included.
     offer("movie", "tt3", {{"deu", srt(31)}, {"eng", srt(31)}});
     state->queueScore(title("tt3"));
     QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt3"), 10000);
@@ -272,7 +298,8 @@ void TestScores::sharedServerAnswers()
         Json results = Json::object();
         Json estimates = Json::object();
         for (const Json& item : body["items"]) {
-            const std::string key = item["lang"].get<std::string>() + "|" + item["scoreId"].get<std::string>();
+            const std::string key =
+                item["lang"].get<std::string>() + "|" + item["scoreId"].get<std::string>();
             if (item["id"] == "tt20") results[key] = good.toJson();
             if (item["id"] == "tt21") results[key] = nullptr;
             if (item["id"] == "tt22") estimates[key] = est.toJson();
@@ -312,7 +339,7 @@ void TestScores::busyServerMovesUrgentTitlesHome()
     state->queueScore(title("tt30"), true);
     state->queueScore(title("tt31"));
     QTRY_VERIFY_WITH_TIMEOUT(state->scoreOf("tt30"), 10000); // levelled here
-    QVERIFY(state->isScoring("tt31"));                        // waits for the server
+    QVERIFY(state->isScoring("tt31"));                       // waits for the server
     QVERIFY(state->scoringPaused());
     QCOMPARE(server->count("/os/subtitles/movie/tt31.json"), 0);
 }
@@ -326,7 +353,8 @@ void TestScores::unreachableServerLevelsHere()
     state->queueScore(title("tt40"));
     QTRY_VERIFY_WITH_TIMEOUT(state->scoreOf("tt40"), 10000);
     const QString log = fileText(home->path("player.log"));
-    QVERIFY(log.contains(QRegularExpression(R"(shared levels unavailable \(.+\); scoring on this device)")));
+    QVERIFY(log.contains(
+        QRegularExpression(R"(shared levels unavailable \(.+\); scoring on this device)")));
 }
 
 QTEST_GUILESS_MAIN(TestScores)

@@ -11,17 +11,20 @@
 
 namespace {
 
-bool keyringExpected() {
+bool keyringExpected()
+{
     return qEnvironmentVariableIntValue("MIRSA_TEST_KEYRING") == 1;
 }
 
-std::unique_ptr<AppState> started() {
+std::unique_ptr<AppState> started()
+{
     auto s = std::make_unique<AppState>();
     wait(s->init());
     return s;
 }
 
-QByteArray fileBytes(const QString& path) {
+QByteArray fileBytes(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -34,7 +37,8 @@ const QStringList secrets{"https://addon.example/SECRETMANIFEST1/manifest.json",
                           "IDXSECRET6",
                           "SESSIONSECRET7"};
 
-Profile withSecrets(Profile p) {
+Profile withSecrets(Profile p)
+{
     p.manifest = secrets[0];
     p.tmdb = secrets[1];
     p.torbox = secrets[2];
@@ -56,7 +60,8 @@ private Q_SLOTS:
     void olderPlainSecretsMoveIntoKeyring();
 };
 
-void TestSecrets::modeIsAnnounced() {
+void TestSecrets::modeIsAnnounced()
+{
     TestHome home;
     auto s = started();
     s->updateProfile(withSecrets(s->profile())); // the first write tells whether a store answers
@@ -67,7 +72,8 @@ void TestSecrets::modeIsAnnounced() {
             QString::fromUtf8(fileBytes(home.path("player.log"))).contains("no keyring answered"));
 }
 
-void TestSecrets::secretsNeverInTheClear() {
+void TestSecrets::secretsNeverInTheClear()
+{
     TestHome home;
     auto s = started();
     s->updateProfile(withSecrets(s->profile()));
@@ -85,7 +91,8 @@ void TestSecrets::secretsNeverInTheClear() {
     }
 }
 
-void TestSecrets::keyringRoundTrip() {
+void TestSecrets::keyringRoundTrip()
+{
     if (!keyringExpected())
         QSKIP("no private keyring session (run through tests/support/with-keyring)");
     TestHome home;
@@ -110,7 +117,8 @@ void TestSecrets::keyringRoundTrip() {
     QVERIFY(!r.value); // a removed profile's keys leave the keyring with it
 }
 
-void TestSecrets::olderPlainSecretsMoveIntoKeyring() {
+void TestSecrets::olderPlainSecretsMoveIntoKeyring()
+{
     TestHome home;
     {
         auto prefs = home.prefs();

@@ -22,7 +22,8 @@ std::unique_ptr<AppState> started()
 void store(const TestHome& home, const QHash<QString, QString>& values)
 {
     auto prefs = home.prefs();
-    for (auto it = values.cbegin(); it != values.cend(); ++it) prefs->setValue(it.key(), it.value());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        prefs->setValue(it.key(), it.value());
     prefs->sync();
 }
 
@@ -80,10 +81,26 @@ void TestStore::storedSelectionsAreKept_data()
     QTest::addColumn<QString>("activeId");
     QTest::addColumn<QString>("langCode");
     QTest::addColumn<QString>("langRow");
-    QTest::newRow("removed profile: first is active") << "gone" << "fr" << "p1" << "fr" << "fr";
-    QTest::newRow("language the profile does not learn stays") << "p2" << "ko" << "p2" << "ko" << "ko";
-    QTest::newRow("unknown language id: German row, id kept") << "p2" << "xx" << "p2" << "xx" << "de";
-    QTest::newRow("no lang key: first language of the profile") << "p2" << "" << "p2" << "sv" << "sv";
+    QTest::newRow("removed profile: first is active") << "gone"
+                                                      << "fr"
+                                                      << "p1"
+                                                      << "fr"
+                                                      << "fr";
+    QTest::newRow("language the profile does not learn stays") << "p2"
+                                                               << "ko"
+                                                               << "p2"
+                                                               << "ko"
+                                                               << "ko";
+    QTest::newRow("unknown language id: German row, id kept") << "p2"
+                                                              << "xx"
+                                                              << "p2"
+                                                              << "xx"
+                                                              << "de";
+    QTest::newRow("no lang key: first language of the profile") << "p2"
+                                                                << ""
+                                                                << "p2"
+                                                                << "sv"
+                                                                << "sv";
 }
 
 void TestStore::storedSelectionsAreKept()
@@ -109,13 +126,15 @@ void TestStore::storedSelectionsAreKept()
 void TestStore::oldScoreDirsAreRemoved()
 {
     TestHome home;
-    for (const char* d : {"scores/de", "scores2", "scores3"}) home.dir().mkpath(d);
+    for (const char* d : {"scores/de", "scores2", "scores3"})
+        home.dir().mkpath(d);
     QFile kept(home.path("scores3/de|tt1.json"));
     QVERIFY(kept.open(QIODevice::WriteOnly));
     kept.write("{}");
     kept.close();
     auto s = started();
-    QTRY_VERIFY(!QFileInfo::exists(home.path("scores")) && !QFileInfo::exists(home.path("scores2")));
+    QTRY_VERIFY(!QFileInfo::exists(home.path("scores")) &&
+                !QFileInfo::exists(home.path("scores2")));
     QVERIFY(QFileInfo::exists(home.path("scores3/de|tt1.json")));
 }
 
@@ -131,9 +150,12 @@ void TestStore::initNotifies()
 void TestStore::recordsLoadInOrder()
 {
     TestHome home;
-    store(home, {{"progress", R"({"p1|de":{"level":"B2","min":40},"p7|fr":{}})"},
-                 {"history", R"({"p1|de":[{"k":"tt2","p":5},{"k":"tt1"}]})"},
-                 {"metas", R"({"movie|Lola":{"id":"tt9","type":"movie","name":"Lola"},"series|Dark":{"id":"tt5","name":"Dark"}})"}});
+    store(
+        home,
+        {{"progress", R"({"p1|de":{"level":"B2","min":40},"p7|fr":{}})"},
+         {"history", R"({"p1|de":[{"k":"tt2","p":5},{"k":"tt1"}]})"},
+         {"metas",
+          R"({"movie|Lola":{"id":"tt9","type":"movie","name":"Lola"},"series|Dark":{"id":"tt5","name":"Dark"}})"}});
     auto s = started();
     QCOMPARE(s->allProgress.value("p1|de").level, QStringLiteral("B2"));
     QVERIFY(s->allProgress.contains("p7|fr")); // other profiles' progress is kept as it is
@@ -150,20 +172,30 @@ void TestStore::corruptValues_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("kept"); // records that still load
-    QTest::newRow("profiles not json") << "profiles" << "[{\"id\":" << 0;
-    QTest::newRow("profiles an object") << "profiles" << R"({"id":"p1"})" << 0;
+    QTest::newRow("profiles not json") << "profiles"
+                                       << "[{\"id\":" << 0;
+    QTest::newRow("profiles an object") << "profiles"
+                                        << R"({"id":"p1"})" << 0;
     QTest::newRow("profiles one bad of three")
-        << "profiles" << R"([{"id":"a","name":"A"},{"name":"no id"},{"id":"c","name":"C"}])" << 2;
-    QTest::newRow("progress not json") << "progress" << "\x01\x02garbage" << 0;
-    QTest::newRow("progress a list") << "progress" << "[1,2]" << 0;
+        << "profiles"
+        << R"([{"id":"a","name":"A"},{"name":"no id"},{"id":"c","name":"C"}])" << 2;
+    QTest::newRow("progress not json") << "progress"
+                                       << "\x01\x02garbage" << 0;
+    QTest::newRow("progress a list") << "progress"
+                                     << "[1,2]" << 0;
     QTest::newRow("progress one bad record")
-        << "progress" << R"({"p1|de":{"min":"x"},"p1|fr":{"level":"B1"}})" << 1;
-    QTest::newRow("history not json") << "history" << "{{" << 0;
-    QTest::newRow("history list is a number") << "history" << R"({"p1|de":5,"p1|fr":[{"k":"a"}]})" << 1;
-    QTest::newRow("history one bad entry")
-        << "history" << R"({"p1|de":[{"k":"a"},{"p":1},{"k":"c"}]})" << 2;
-    QTest::newRow("metas not json") << "metas" << "nope" << 0;
-    QTest::newRow("metas one not an object") << "metas" << R"({"movie|A":{"id":"tt1"},"movie|B":"x"})" << 1;
+        << "progress"
+        << R"({"p1|de":{"min":"x"},"p1|fr":{"level":"B1"}})" << 1;
+    QTest::newRow("history not json") << "history"
+                                      << "{{" << 0;
+    QTest::newRow("history list is a number") << "history"
+                                              << R"({"p1|de":5,"p1|fr":[{"k":"a"}]})" << 1;
+    QTest::newRow("history one bad entry") << "history"
+                                           << R"({"p1|de":[{"k":"a"},{"p":1},{"k":"c"}]})" << 2;
+    QTest::newRow("metas not json") << "metas"
+                                    << "nope" << 0;
+    QTest::newRow("metas one not an object") << "metas"
+                                             << R"({"movie|A":{"id":"tt1"},"movie|B":"x"})" << 1;
 }
 
 void TestStore::corruptValues()
@@ -183,7 +215,8 @@ void TestStore::corruptValues()
     } else if (key == "progress") {
         loaded = int(s->allProgress.size());
     } else if (key == "history") {
-        for (const auto& list : s->history) loaded += int(list.size());
+        for (const auto& list : s->history)
+            loaded += int(list.size());
     } else {
         loaded = int(s->metas.size());
     }
@@ -239,8 +272,12 @@ void TestStore::logLineBeforeInitIsHarmless()
 void TestStore::appStartsWithCorruptPreferences()
 {
     TestHome home;
-    store(home, {{"profiles", "[{\"id\":"}, {"profileId", "x"}, {"lang", "\xff"},
-                 {"progress", "[]"}, {"history", R"({"p1|de":[{"p":"x"}]})"}, {"metas", "{"}});
+    store(home, {{"profiles", "[{\"id\":"},
+                 {"profileId", "x"},
+                 {"lang", "\xff"},
+                 {"progress", "[]"},
+                 {"history", R"({"p1|de":[{"p":"x"}]})"},
+                 {"metas", "{"}});
     QProcess mirsa;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -14,12 +14,14 @@ using std::chrono::milliseconds;
 
 namespace {
 
-qint64 ms(microseconds t) {
+qint64 ms(microseconds t)
+{
     return std::chrono::duration_cast<milliseconds>(t).count();
 }
 
 // "start-end text" per cue, in ms, joined by " | ": one string to compare whole lists.
-QString describe(const QList<Cue>& cues) {
+QString describe(const QList<Cue>& cues)
+{
     QStringList out;
     for (const Cue& c : cues)
         out << QStringLiteral("%1-%2 %3").arg(ms(c.start)).arg(ms(c.end)).arg(c.text);
@@ -31,7 +33,8 @@ QString describe(const QList<Cue>& cues) {
 const QString ws = QStringLiteral("[\\t\\n\\x{0b}\\f\\r \\x{a0}\\x{1680}\\x{2000}-\\x{200a}"
                                   "\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}\\x{feff}]");
 
-QString referenceClean(QString t) {
+QString referenceClean(QString t)
+{
     static const QRegularExpression tags(QStringLiteral("<[^>]+>"));
     static const QRegularExpression braces(QStringLiteral("\\{[^}]*\\}"));
     static const QRegularExpression lineBreak(ws + "*\n" + ws + '*');
@@ -40,7 +43,8 @@ QString referenceClean(QString t) {
     return t.remove(tags).remove(braces).replace(lineBreak, " ").replace(run, " ").remove(ends);
 }
 
-std::optional<qint64> referenceTime(const QString& piece) {
+std::optional<qint64> referenceTime(const QString& piece)
+{
     static const QRegularExpression time(
         QStringLiteral("(?:([0-9]+):)?([0-9]{1,2}):([0-9]{2})[,.]([0-9]{1,3})"));
     const QRegularExpressionMatch m = time.match(piece.trimmed());
@@ -54,7 +58,8 @@ std::optional<qint64> referenceTime(const QString& piece) {
 }
 
 // None for text that would be read as a JSON transcript.
-std::optional<QList<Cue>> referenceParse(QString text) {
+std::optional<QList<Cue>> referenceParse(QString text)
+{
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (const qsizetype bom = text.indexOf(QChar(0xFEFF)); bom >= 0) text.remove(bom, 1);
     static const QRegularExpression lead('^' + ws + '*');
@@ -79,7 +84,8 @@ std::optional<QList<Cue>> referenceParse(QString text) {
     return cues;
 }
 
-QString visible(const QString& s) {
+QString visible(const QString& s)
+{
     QString out;
     for (QChar c : s)
         out += c.unicode() >= 0x20 && c.unicode() < 0x7f
@@ -88,14 +94,16 @@ QString visible(const QString& s) {
     return out;
 }
 
-void checkWellFormed(const QList<Cue>& cues) {
+void checkWellFormed(const QList<Cue>& cues)
+{
     for (qsizetype i = 0; i < cues.size(); ++i) {
         QVERIFY(!cues[i].text.isEmpty());
         if (i > 0) QVERIFY(cues[i - 1].start <= cues[i].start);
     }
 }
 
-QString segmentsJson(const QStringList& bodies, double step = 0.5) {
+QString segmentsJson(const QStringList& bodies, double step = 0.5)
+{
     QStringList segs;
     for (qsizetype i = 0; i < bodies.size(); ++i)
         segs << QStringLiteral(R"({"startTime":%1,"endTime":%2,"body":"%3"})")
@@ -106,7 +114,8 @@ QString segmentsJson(const QStringList& bodies, double step = 0.5) {
 }
 
 // Reference lines at irregular gaps of 1.5 to 6 s, as real dialogue has.
-QList<Cue> dialogue(int count, quint32 seed = 7) {
+QList<Cue> dialogue(int count, quint32 seed = 7)
+{
     QRandomGenerator rng(seed);
     QList<Cue> cues;
     qint64 t = 5000;
@@ -117,7 +126,8 @@ QList<Cue> dialogue(int count, quint32 seed = 7) {
     return cues;
 }
 
-QList<Cue> shifted(QList<Cue> cues, qint64 byMs) {
+QList<Cue> shifted(QList<Cue> cues, qint64 byMs)
+{
     for (Cue& c : cues) {
         c.start += milliseconds(byMs);
         c.end += milliseconds(byMs);
@@ -156,7 +166,8 @@ private Q_SLOTS:
     void realFiles();
 };
 
-void TestSubs::lineEndsAndByteOrderMark_data() {
+void TestSubs::lineEndsAndByteOrderMark_data()
+{
     QTest::addColumn<QString>("text");
     const QString lf = QString::fromUtf8(kSrt);
     QString crlf = lf;
@@ -171,12 +182,14 @@ void TestSubs::lineEndsAndByteOrderMark_data() {
                                                   QStringLiteral("\r\n\r2"));
 }
 
-void TestSubs::lineEndsAndByteOrderMark() {
+void TestSubs::lineEndsAndByteOrderMark()
+{
     QFETCH(QString, text);
     QCOMPARE(describe(parseSubtitles(text)), QString::fromUtf8(kSrtCues));
 }
 
-void TestSubs::webVtt() {
+void TestSubs::webVtt()
+{
     const QString vtt = QStringLiteral(
         "WEBVTT - a title\nKind: captions\n\nNOTE made by hand\n\nSTYLE\n::cue { color: red }\n\n"
         "intro\n00:01.000 --> 00:02.500 align:start position:10%\n<v Bob>Hi <c.loud>you</c></v>\n\n"
@@ -184,7 +197,8 @@ void TestSubs::webVtt() {
     QCOMPARE(describe(parseSubtitles(vtt)), QStringLiteral("1000-2500 Hi you | 3000-4000 Second"));
 }
 
-void TestSubs::timeStamps_data() {
+void TestSubs::timeStamps_data()
+{
     QTest::addColumn<QString>("piece");
     QTest::addColumn<qint64>("expected"); // ms; -1 when the block is skipped
     QTest::newRow("fraction 5 is 500 ms") << "00:01:02.5" << qint64(62500);
@@ -210,7 +224,8 @@ void TestSubs::timeStamps_data() {
         << QStringLiteral("٠٠:٠١:٠٢.٥") << qint64(-1);
 }
 
-void TestSubs::timeStamps() {
+void TestSubs::timeStamps()
+{
     QFETCH(QString, piece);
     QFETCH(qint64, expected);
     const QList<Cue> cues = parseSubtitles("1\n" + piece + " --> 00:00:09,000 x\ntext\n");
@@ -223,7 +238,8 @@ void TestSubs::timeStamps() {
     }
 }
 
-void TestSubs::cleanText_data() {
+void TestSubs::cleanText_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("two lines") << "<i>Hello</i>\n<b>there</b>"
@@ -255,14 +271,16 @@ void TestSubs::cleanText_data() {
                                         << "z";
 }
 
-void TestSubs::cleanText() {
+void TestSubs::cleanText()
+{
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(cleanCueText(text), expected);
     QCOMPARE(cleanCueText(text), referenceClean(text));
 }
 
-void TestSubs::blocks_data() {
+void TestSubs::blocks_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("tags-only block skipped")
@@ -295,13 +313,15 @@ void TestSubs::blocks_data() {
                                                     << "5000-1000 A";
 }
 
-void TestSubs::blocks() {
+void TestSubs::blocks()
+{
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(describe(parseSubtitles(text)), expected);
 }
 
-void TestSubs::agreesWithPatterns() {
+void TestSubs::agreesWithPatterns()
+{
     static const QStringList tokens = {"\n",
                                        "\n",
                                        "\n",
@@ -358,7 +378,8 @@ void TestSubs::agreesWithPatterns() {
     QVERIFY(compared > 3000);
 }
 
-void TestSubs::jsonTranscripts_data() {
+void TestSubs::jsonTranscripts_data()
+{
     QTest::addColumn<QString>("json");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("first");
@@ -394,7 +415,8 @@ void TestSubs::jsonTranscripts_data() {
         << 2 << "9001-9500 later one two";
 }
 
-void TestSubs::jsonTranscripts() {
+void TestSubs::jsonTranscripts()
+{
     QFETCH(QString, json);
     QFETCH(int, count);
     QFETCH(QString, first);
@@ -403,7 +425,8 @@ void TestSubs::jsonTranscripts() {
     if (count > 0) QCOMPARE(describe({cues[0]}), first);
 }
 
-void TestSubs::cueSearch_data() {
+void TestSubs::cueSearch_data()
+{
     QTest::addColumn<qint64>("position"); // ms
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("before");
@@ -416,7 +439,8 @@ void TestSubs::cueSearch_data() {
     QTest::newRow("after the last") << qint64(99000) << -1 << 3;
 }
 
-void TestSubs::cueSearch() {
+void TestSubs::cueSearch()
+{
     QFETCH(qint64, position);
     QFETCH(int, at);
     QFETCH(int, before);
@@ -430,7 +454,8 @@ void TestSubs::cueSearch() {
     QCOMPARE(cueIndexBefore({}, p), qsizetype(-1));
 }
 
-void TestSubs::bestOffset_data() {
+void TestSubs::bestOffset_data()
+{
     QTest::addColumn<QList<Cue>>("reference");
     QTest::addColumn<QList<Cue>>("other");
     QTest::addColumn<QList<int>>("accepted"); // empty: none
@@ -447,7 +472,8 @@ void TestSubs::bestOffset_data() {
     QTest::newRow("no line near any") << target << shifted(target, 1'000'000) << QList<int>{};
 }
 
-void TestSubs::bestOffset() {
+void TestSubs::bestOffset()
+{
     QFETCH(QList<Cue>, reference);
     QFETCH(QList<Cue>, other);
     QFETCH(QList<int>, accepted);
@@ -460,7 +486,8 @@ void TestSubs::bestOffset() {
     }
 }
 
-void TestSubs::badInput_data() {
+void TestSubs::badInput_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QRandomGenerator rng(5);
     QByteArray garbage(10 * 1024 * 1024, Qt::Uninitialized);
@@ -487,7 +514,8 @@ void TestSubs::badInput_data() {
                                       QByteArray("\0x\0\n\0", 5);
 }
 
-void TestSubs::badInput() {
+void TestSubs::badInput()
+{
     QFETCH(QByteArray, bytes);
     for (const QString& text : {decodeText(bytes), QString::fromLatin1(bytes)}) {
         const QList<Cue> cues = parseSubtitles(text);
@@ -499,7 +527,8 @@ void TestSubs::badInput() {
 }
 
 // Other projects' subtitle files, when the machine has them: real encodings, real sizes.
-void TestSubs::realFiles() {
+void TestSubs::realFiles()
+{
     const QByteArray root = qgetenv("MIRSA_DATA_DIR");
     const QDir dir(QString::fromLocal8Bit(root) + QStringLiteral("/fixtures/subs"));
     if (root.isEmpty() || !dir.exists())

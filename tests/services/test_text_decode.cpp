@@ -24,19 +24,14 @@ const char* const kArabicCp1256 =
     "d8c7e6e1c9bf20e4dae3a120c5e4e520dded20c7e1dbd1ddc920c7e1c3ced1ec2e";
 
 // Windows-1252 by hand: Latin-1 plus the few letters it puts in 0x80-0x9F.
-QByteArray cp1252(const QString& text) {
+QByteArray cp1252(const QString& text)
+{
     QByteArray out;
     for (QChar c : text) {
         switch (c.unicode()) {
-        case 0x20AC:
-            out += '\x80';
-            break;
-        case 0x2019:
-            out += '\x92';
-            break;
-        case 0x0153:
-            out += '\x9C';
-            break;
+        case 0x20AC: out += '\x80'; break;
+        case 0x2019: out += '\x92'; break;
+        case 0x0153: out += '\x9C'; break;
         default:
             Q_ASSERT(c.unicode() < 0x100 && (c.unicode() < 0x80 || c.unicode() >= 0xA0));
             out += char(c.unicode());
@@ -45,7 +40,8 @@ QByteArray cp1252(const QString& text) {
     return out;
 }
 
-QByteArray utf16(const QString& text, bool littleEndian) {
+QByteArray utf16(const QString& text, bool littleEndian)
+{
     QByteArray out;
     for (QChar c : text) {
         const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
@@ -64,7 +60,8 @@ private Q_SLOTS:
     void decodes();
 };
 
-void TestTextDecode::decodes_data() {
+void TestTextDecode::decodes_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty") << QByteArray() << QString();
@@ -84,7 +81,8 @@ void TestTextDecode::decodes_data() {
                                   << QString(5, QChar::ReplacementCharacter);
 }
 
-void TestTextDecode::decodes() {
+void TestTextDecode::decodes()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(decodeText(bytes), expected);

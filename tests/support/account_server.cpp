@@ -14,7 +14,8 @@ Json bodyOf(const FakeServer::Request& r)
 QString text(const Json& j, const char* key)
 {
     const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                            : QString();
 }
 
 FakeServer::Response error(int status, const char* detail)

@@ -16,7 +16,8 @@ FakeServer::~FakeServer()
 {
     // Open connections die with the listening server; they must not call back into a
     // half-destroyed one.
-    for (QTcpSocket* socket : _server.findChildren<QTcpSocket*>()) socket->disconnect(this);
+    for (QTcpSocket* socket : _server.findChildren<QTcpSocket*>())
+        socket->disconnect(this);
 }
 
 QString FakeServer::base() const
@@ -47,7 +48,8 @@ FakeServer::Response FakeServer::text(QByteArray body, int status)
 
 FakeServer::Response FakeServer::json(const nlohmann::ordered_json& value, int status)
 {
-    return {status, QByteArray::fromStdString(value.dump()), {{"Content-Type", "application/json"}}};
+    return {
+        status, QByteArray::fromStdString(value.dump()), {{"Content-Type", "application/json"}}};
 }
 
 FakeServer::Response FakeServer::redirect(const QString& location, int status)
@@ -111,7 +113,8 @@ void FakeServer::answer(QTcpSocket* socket, const Request& request)
             return;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " Fake\r\n";
-        for (const auto& [name, value] : resp.headers) out += name + ": " + value + "\r\n";
+        for (const auto& [name, value] : resp.headers)
+            out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += resp.fault == Fault::Truncate ? resp.body.left(resp.body.size() / 2) : resp.body;

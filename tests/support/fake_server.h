@@ -21,10 +21,10 @@ class FakeServer : public QObject {
 public:
     struct Request {
         QByteArray method;
-        QUrl url;                               // path and query as sent
-        QHash<QByteArray, QByteArray> headers;  // names in lower case
+        QUrl url;                              // path and query as sent
+        QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
-        qint64 atMs = 0;                        // arrival, ms since the server started
+        qint64 atMs = 0; // arrival, ms since the server started
         QString path() const { return url.path(); }
         QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     };

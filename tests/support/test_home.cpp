@@ -5,7 +5,8 @@
 
 #include <QFile>
 
-TestHome::TestHome() : _previous(qgetenv("MIRSA_HOME"))
+TestHome::TestHome()
+    : _previous(qgetenv("MIRSA_HOME"))
 {
     qputenv("MIRSA_HOME", _tmp.path().toUtf8());
 }
@@ -18,7 +19,10 @@ TestHome::~TestHome()
         qputenv("MIRSA_HOME", _previous);
 }
 
-std::unique_ptr<QSettings> TestHome::prefs() const { return prefs::open(); }
+std::unique_ptr<QSettings> TestHome::prefs() const
+{
+    return prefs::open();
+}
 
 QByteArray fixture(const QString& name)
 {

@@ -5,8 +5,7 @@
 
 #include "platform/block_on.h"
 
-template <typename T>
-T wait(QCoro::Task<T>&& task)
+template <typename T> T wait(QCoro::Task<T>&& task)
 {
     return blockOn(std::move(task));
 }
