@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/content.h"
 
+#include "cli/output.h"
 #include "data/languages.h"
 #include "platform/block_on.h"
 #include "services/epub.h"
@@ -21,34 +22,6 @@ namespace cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-int usage(const QString& message)
-{
-    QTextStream(stderr) << "mirsa: " << message << " (see mirsa --help)\n";
-    return 2;
-}
-
-int fail(const QString& message)
-{
-    QString line = message;
-    line.replace(u'\n', u' ');
-    QTextStream(stderr) << "mirsa: " << line << '\n';
-    return 1;
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw Failure(path + QStringLiteral(": ") + f.errorString());
-    return f.readAll();
-}
-
-void printLine(const Json& value)
-{
-    QTextStream(stdout) << QString::fromStdString(
-                               value.dump(-1, ' ', false, Json::error_handler_t::replace))
-                        << '\n';
-}
 
 Json textOrNull(const std::optional<QString>& s)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/define.h"
 
+#include "cli/output.h"
 #include "data/languages.h"
 #include "platform/block_on.h"
 #include "services/dictionary.h"
@@ -10,12 +11,6 @@
 
 namespace cli {
 namespace {
-
-int usage(const QString& message)
-{
-    QTextStream(stderr) << "mirsa: " << message << " (see mirsa --help)\n";
-    return 2;
-}
 
 Json entryJson(const DictEntry& e)
 {

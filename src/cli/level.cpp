@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/level.h"
 
+#include "cli/output.h"
 #include "data/languages.h"
 #include "platform/block_on.h"
 #include "services/freq_load.h"
@@ -19,25 +20,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-int usage(const QString& message)
-{
-    QTextStream(stderr) << "mirsa: " << message << " (see mirsa --help)\n";
-    return 2;
-}
-
 // The file's text, decoded as subtitle files are; a failure names the file.
 QString readText(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw Failure(path + QStringLiteral(": ") + f.errorString());
-    return decodeText(f.readAll());
-}
-
-void printLine(const Json& value)
-{
-    QTextStream out(stdout);
-    out << QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace))
-        << '\n';
+    return decodeText(readBytes(path));
 }
 
 // Levels catalogue titles through the app's own queue, as the window would.

@@ -2,6 +2,7 @@
 // `mirsa book` and `mirsa feed`, run as the learner's shell would, on files the test makes and
 // against a fake feed server.
 #include "support/fake_server.h"
+#include "support/run_mirsa.h"
 #include "support/zip_maker.h"
 
 #include <QEventLoop>
@@ -17,29 +18,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-// Runs mirsa while this process's event loop keeps serving the fake server.
-Run mirsa(const QStringList& args)
+// A fresh home per run, and no word list may be downloaded.
+CliRun mirsa(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QTemporaryDir home;
-    env.insert("MIRSA_HOME", home.path());
-    env.insert("MIRSA_FREQ_BASE", "http://127.0.0.1:1"); // nothing may be downloaded
-    p.setProcessEnvironment(env);
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    p.start(QStringLiteral(MIRSA_BINARY), args);
-    if (p.waitForStarted()) loop.exec();
-    if (p.state() != QProcess::NotRunning) p.kill(), p.waitForFinished();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runMirsa(args, {{"MIRSA_HOME", home.path()}, {"MIRSA_FREQ_BASE", "http://127.0.0.1:1"}});
 }
 
 Json parse(const QString& line)
@@ -113,7 +96,7 @@ void TestCliContent::initTestCase()
 
 void TestCliContent::bookCountsEpub()
 {
-    const Run r = mirsa({"book", _epub});
+    const CliRun r = mirsa({"book", _epub});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QCOMPARE(lines(r.out).size(), 1);
@@ -129,7 +112,7 @@ void TestCliContent::bookCountsEpub()
 
 void TestCliContent::bookLevelsWithOwnList()
 {
-    const Run r = mirsa({"book", _epub, "--lang", "de", "--freq", _freq});
+    const CliRun r = mirsa({"book", _epub, "--lang", "de", "--freq", _freq});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const Json j = parse(r.out);
     QVERIFY(j["score"].is_object());
@@ -137,7 +120,7 @@ void TestCliContent::bookLevelsWithOwnList()
     QVERIFY(j["score"]["tokens"].get<int>() > 100);
     QCOMPARE(j["words"].get<int>(), 145);
     // --lang en is English.
-    const Run en = mirsa({"book", _epub, "--freq", _freq, "--lang", "en"});
+    const CliRun en = mirsa({"book", _epub, "--freq", _freq, "--lang", "en"});
     QVERIFY2(en.code == 0, qPrintable(en.err));
     QVERIFY(parse(en.out)["score"].is_object());
 }
@@ -146,7 +129,7 @@ void TestCliContent::bookReadsText()
 {
     const QString txt =
         write("notes.TXT", "\xEF\xBB\xBFZeile eins\r\nZeile zwei\r\n\r\n_Zweiter_ Absatz\r\n");
-    const Run r = mirsa({"book", txt});
+    const CliRun r = mirsa({"book", txt});
     QCOMPARE(r.code, 0);
     const Json j = parse(r.out);
     QCOMPARE(j["paragraphs"].get<int>(), 2);
@@ -156,20 +139,20 @@ void TestCliContent::bookReadsText()
 
 void TestCliContent::bookFailures()
 {
-    const Run notZip = mirsa({"book", write("paper.pdf", "%PDF-1.4 not a book")});
+    const CliRun notZip = mirsa({"book", write("paper.pdf", "%PDF-1.4 not a book")});
     QCOMPARE(notZip.code, 1);
     QVERIFY(notZip.out.isEmpty());
     QCOMPARE(lines(notZip.err).size(), 1);
     QVERIFY2(notZip.err.startsWith("mirsa: Not an EPUB or text file: paper.pdf"),
              qPrintable(notZip.err));
 
-    const Run missing = mirsa({"book", _dir.filePath("nothing.epub")});
+    const CliRun missing = mirsa({"book", _dir.filePath("nothing.epub")});
     QCOMPARE(missing.code, 1);
     QCOMPARE(lines(missing.err).size(), 1);
     QVERIFY(missing.err.contains("nothing.epub"));
 
     // No list given and none to download: the score cannot be made.
-    const Run noList = mirsa({"book", _epub, "--lang", "fr"});
+    const CliRun noList = mirsa({"book", _epub, "--lang", "fr"});
     QCOMPARE(noList.code, 1);
     QCOMPARE(lines(noList.err).size(), 1);
 }
@@ -188,7 +171,7 @@ void TestCliContent::bookUsage_data()
 void TestCliContent::bookUsage()
 {
     QFETCH(QStringList, args);
-    const Run r = mirsa(args);
+    const CliRun r = mirsa(args);
     QCOMPARE(r.code, 2);
     QCOMPARE(lines(r.err).size(), 1);
     QVERIFY(r.out.isEmpty());
@@ -207,7 +190,7 @@ const QByteArray feedXml = R"(<?xml version="1.0"?>
 
 void TestCliContent::feedFromFile()
 {
-    const Run r = mirsa({"feed", write("show.rss", feedXml)});
+    const CliRun r = mirsa({"feed", write("show.rss", feedXml)});
     QCOMPARE(r.code, 0);
     const QStringList out = lines(r.out);
     QCOMPARE(out.size(), 2);
@@ -230,7 +213,7 @@ void TestCliContent::feedFromFile()
 void TestCliContent::feedFromServer()
 {
     _server.route("/show.rss", FakeServer::text(feedXml));
-    const Run r = mirsa({"feed", _server.url("/show.rss")});
+    const CliRun r = mirsa({"feed", _server.url("/show.rss")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(lines(r.out).size(), 2);
     QCOMPARE(_server.count("/show.rss"), 1);
@@ -238,22 +221,22 @@ void TestCliContent::feedFromServer()
 
 void TestCliContent::feedFailures()
 {
-    const Run notXml = mirsa({"feed", write("page.rss", "<html><body>Hello<br></body></html>")});
+    const CliRun notXml = mirsa({"feed", write("page.rss", "<html><body>Hello<br></body></html>")});
     QCOMPARE(notXml.code, 1);
     QCOMPARE(lines(notXml.err).size(), 1);
     QVERIFY2(notXml.err.contains("page.rss: Not valid XML: "), qPrintable(notXml.err));
 
-    const Run cut = mirsa({"feed", write("cut.rss", feedXml.left(200))});
+    const CliRun cut = mirsa({"feed", write("cut.rss", feedXml.left(200))});
     QCOMPARE(cut.code, 1);
     QVERIFY2(cut.err.contains("Not valid XML: "), qPrintable(cut.err));
 
     _server.route("/gone.rss", FakeServer::text("gone", 404));
-    const Run gone = mirsa({"feed", _server.url("/gone.rss")});
+    const CliRun gone = mirsa({"feed", _server.url("/gone.rss")});
     QCOMPARE(gone.code, 1);
     QCOMPARE(lines(gone.err).size(), 1);
     QVERIFY2(gone.err.contains("HTTP 404"), qPrintable(gone.err));
 
-    const Run missing = mirsa({"feed", _dir.filePath("none.rss")});
+    const CliRun missing = mirsa({"feed", _dir.filePath("none.rss")});
     QCOMPARE(missing.code, 1);
     QCOMPARE(lines(missing.err).size(), 1);
 }

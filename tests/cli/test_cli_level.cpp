@@ -2,10 +2,10 @@
 // mirsa cues and mirsa level, run as a learner runs them.
 
 #include "support/fake_server.h"
+#include "support/run_mirsa.h"
 #include "support/test_home.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -14,23 +14,10 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run mirsa(const QStringList& args, const TestHome& home, const QHash<QString, QString>& env = {})
+CliRun mirsa(const QStringList& args, const TestHome& home, QHash<QString, QString> env = {})
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("MIRSA_HOME", home.dir().path());
-    for (auto it = env.cbegin(); it != env.cend(); ++it)
-        e.insert(it.key(), it.value());
-    p.setProcessEnvironment(e);
-    p.start(QStringLiteral(MIRSA_BINARY), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    env.insert("MIRSA_HOME", home.dir().path());
+    return runMirsa(args, env);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -81,9 +68,9 @@ void TestCliLevel::cuesPrintsMilliseconds()
 {
     TestHome home;
     writeFile(home.path("a.srt"), "1\r\n00:00:01,250 --> 00:00:02,500\r\n<i>Hola</i>\r\n\r\n");
-    const Run r = mirsa({"cues", home.path("a.srt")}, home);
-    QCOMPARE(r.status, 0);
-    QCOMPARE(r.out.trimmed(), QByteArray(R"([{"start":1250,"end":2500,"text":"Hola"}])"));
+    const CliRun r = mirsa({"cues", home.path("a.srt")}, home);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.trimmed(), QStringLiteral(R"([{"start":1250,"end":2500,"text":"Hola"}])"));
 }
 
 void TestCliLevel::levelsAFileAsComputedByHand()
@@ -91,9 +78,9 @@ void TestCliLevel::levelsAFileAsComputedByHand()
     TestHome home;
     writeFile(home.path("es.srt"), spanishSrt);
     writeFile(home.path("es.txt"), spanishList());
-    const Run r =
+    const CliRun r =
         mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"), home.path("es.srt")}, home);
-    QCOMPARE(r.status, 0);
+    QCOMPARE(r.code, 0);
     const Json line = Json::parse(r.out.toStdString());
     QCOMPARE(line["file"].get<std::string>(), home.path("es.srt").toStdString());
     const Json& s = line["score"];
@@ -114,11 +101,11 @@ void TestCliLevel::unreadableFileDoesNotStopTheOthers()
     writeFile(home.path("es.srt"), spanishSrt);
     writeFile(home.path("es.txt"), spanishList());
     writeFile(home.path("short.srt"), "1\n00:00:01,000 --> 00:00:02,000\nhola\n\n");
-    const Run r = mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"),
-                         home.path("missing.srt"), home.path("short.srt"), home.path("es.srt")},
-                        home);
-    QCOMPARE(r.status, 1);
-    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    const CliRun r = mirsa({"level", "--lang", "es", "--freq", home.path("es.txt"),
+                            home.path("missing.srt"), home.path("short.srt"), home.path("es.srt")},
+                           home);
+    QCOMPARE(r.code, 1);
+    const QStringList lines = r.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 3);
     const Json missing = Json::parse(lines[0].toStdString());
     QVERIFY(missing["score"].is_null());
@@ -145,8 +132,8 @@ void TestCliLevel::usageErrors()
 {
     QFETCH(QStringList, args);
     TestHome home;
-    const Run r = mirsa(args, home);
-    QCOMPARE(r.status, 2);
+    const CliRun r = mirsa(args, home);
+    QCOMPARE(r.code, 2);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.trimmed().count('\n'), 0); // one line
 }
@@ -167,27 +154,19 @@ void TestCliLevel::levelsCatalogueTitlesThroughTheQueue()
                  FakeServer::json(
                      {{"subtitles",
                        {{{"url", server.url("/files/a.srt").toStdString()}, {"lang", "spa"}}}}}));
-    const QHash<QString, QString> env{{"MIRSA_FREQ_BASE", server.url("/freq")},
-                                      {"MIRSA_OPENSUBTITLES_BASE", server.url("/os")}};
-    // Run in the background: the test's own event loop serves the fake server meanwhile.
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("MIRSA_HOME", home.dir().path());
-    for (auto it = env.cbegin(); it != env.cend(); ++it)
-        e.insert(it.key(), it.value());
-    p.setProcessEnvironment(e);
-    p.start(QStringLiteral(MIRSA_BINARY),
-            {"level", "--lang", "es", "--title", "tt1", "--title", "tt2"});
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 30000);
-    QCOMPARE(p.exitCode(), 0);
-    const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+    QHash<QString, QString> env{{"MIRSA_FREQ_BASE", server.url("/freq")},
+                                {"MIRSA_OPENSUBTITLES_BASE", server.url("/os")}};
+    const CliRun r =
+        mirsa({"level", "--lang", "es", "--title", "tt1", "--title", "tt2"}, home, env);
+    QCOMPARE(r.code, 0);
+    const QStringList lines = r.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
     const Json first = Json::parse(lines[0].toStdString());
     QCOMPARE(first["key"].get<std::string>(), "es|tt1");
     QCOMPARE(first["score"]["tokens"].get<int>(), 320);
     QVERIFY(Json::parse(lines[1].toStdString())["score"].is_null()); // no subtitles: no level
     QVERIFY(QFileInfo::exists(home.path("scores3/es_tt1.json")));
-    QVERIFY(p.readAllStandardError().contains("levelling 2 of 2"));
+    QVERIFY(r.err.contains("levelling 2 of 2"));
     QVERIFY(!home.prefs()->contains("lang")); // the learner's language is left alone
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // `mirsa play`, the smoke test of the player layer, run as the learner's shell would.
+#include "support/run_mirsa.h"
 #include "support/test_media.h"
 
 #include <QElapsedTimer>
@@ -10,19 +11,9 @@
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run mirsa(const QStringList& args)
+CliRun mirsa(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(MIRSA_BINARY), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runMirsa(args, {}, 30000);
 }
 
 } // namespace
@@ -81,14 +72,14 @@ void TestCliPlay::printsBothSubtitleLines()
 
 void TestCliPlay::missingFileFailsInOneLine()
 {
-    const Run r = mirsa({QStringLiteral("play"), _dir.filePath("missing.mkv")});
+    const CliRun r = mirsa({QStringLiteral("play"), _dir.filePath("missing.mkv")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("mirsa play: the media could not be opened\n"), qPrintable(r.err));
 }
 
 void TestCliPlay::usage()
 {
-    Run r = mirsa({QStringLiteral("play")});
+    CliRun r = mirsa({QStringLiteral("play")});
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains("usage: mirsa play FILE-or-URL [--start SECONDS]\n"),
              qPrintable(r.err));

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Runs the real mirsa binary (MIRSA_BINARY, defined by each command-line test) with extra
+// environment, while this process's event loop keeps turning so its fake servers answer.
+
+#include <QEventLoop>
+#include <QHash>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+inline CliRun runMirsa(const QStringList& args, const QHash<QString, QString>& env = {},
+                       int timeoutMs = 60000)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    p.start(QStringLiteral(MIRSA_BINARY), args);
+    if (p.waitForStarted()) loop.exec();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
