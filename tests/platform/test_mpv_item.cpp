@@ -121,11 +121,12 @@ void TestMpvItem::showsThePictureOpenedBeforeTheView()
     const QImage shot = s.window.grabWindow();
     QVERIFY2(distinctColours(shot) > 20, qPrintable(QString::number(distinctColours(shot))));
     // Upright: the second colour bar (red) at the top, the rainbow strip (green there) near
-    // the bottom, where the bar would be cyan if the picture were upside down.
+    // the bottom, where the bar would be cyan (blue 255) if the picture were upside down; the
+    // software scaler blends the strip's edge, so green may carry some blue.
     const QColor top = shot.pixelColor(60, 20);
     const QColor bottom = shot.pixelColor(60, 200);
     QVERIFY2(top.red() > 150 && top.green() < 80, qPrintable(top.name()));
-    QVERIFY2(bottom.green() > 200 && bottom.red() < 60 && bottom.blue() < 128,
+    QVERIFY2(bottom.green() > 200 && bottom.red() < 60 && bottom.blue() < 170,
              qPrintable(bottom.name()));
     // The texts are still reported though the view draws none.
     QTRY_COMPARE_WITH_TIMEOUT(s.player->subtitleTexts().value(0), QStringLiteral("Guten Morgen"),

@@ -277,6 +277,7 @@ void TestBgAudio::detachOnlyTheAttachedPlayer()
     QSignalSpy pushes(bgAudio(), &BgAudio::playbackStateChanged);
     second->pause();
     QTRY_VERIFY(!pushes.isEmpty());
+    QTest::qWait(300); // let the second player's own reports of its pause settle
     pushes.clear();
     p.pause();
     QTRY_VERIFY(!p.playing());
