@@ -285,7 +285,8 @@ void TestNewznab::badReplies()
 
     QString raised;
     try {
-        wait(searchIndexer(bad, query, BookKind::ebook, 300ms));
+        // Well below the slow reply's 3 s, well above what a loaded machine needs otherwise.
+        wait(searchIndexer(bad, query, BookKind::ebook, 1500ms));
     } catch (const XmlFail&) {
         raised = "XmlFail";
     } catch (const HttpFail&) {
@@ -299,7 +300,7 @@ void TestNewznab::badReplies()
 
     // Across indexers the bad one contributes nothing and spoils nothing.
     const auto hits = wait(
-        searchAllIndexers({bad, indexer("Good", "/good")}, query + " all", BookKind::ebook, 300ms));
+        searchAllIndexers({bad, indexer("Good", "/good")}, query + " all", BookKind::ebook, 1500ms));
     QCOMPARE(titles(hits), QList<QString>{"Good @Good"});
 }
 

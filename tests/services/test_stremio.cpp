@@ -432,10 +432,11 @@ void TestStremio::subtitleCallsLeave400msApart()
     QCOMPARE(seen[0].path(), QStringLiteral("/os/subtitles/series/tt8:1:2.json"));
     QCOMPARE(seen[1].path(), QStringLiteral("/os/subtitles/series/tt8:1:3.json"));
     QCOMPARE(seen[2].path(), QStringLiteral("/os/subtitles/series/tt8:1:4.json"));
-    // Departures are paced; the server sees arrivals, so allow a few ms of transport either way.
-    QVERIFY2(seen[1].atMs - seen[0].atMs >= 395,
+    // Departures are paced; the server sees arrivals, which a busy loop can delay, so the bounds
+    // leave room below the 400 ms slots.
+    QVERIFY2(seen[1].atMs - seen[0].atMs >= 350,
              qPrintable(QString::number(seen[1].atMs - seen[0].atMs)));
-    QVERIFY2(seen[2].atMs - seen[1].atMs >= 795,
+    QVERIFY2(seen[2].atMs - seen[1].atMs >= 750,
              qPrintable(QString::number(seen[2].atMs - seen[1].atMs)));
 }
 

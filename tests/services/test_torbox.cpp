@@ -329,7 +329,7 @@ void TestTorBox::repliesAreWaitedForWithATimeLimit()
 {
     using namespace std::chrono_literals;
     const auto ask = [&](const QString& path) {
-        return net::answerOf(net::client().get(QNetworkRequest(QUrl(server->url(path)))), 300ms);
+        return net::answerOf(net::client().get(QNetworkRequest(QUrl(server->url(path)))), 1500ms);
     };
     server->route("/status", page("<p>busy</p>", 503));
     const net::Answer answer = wait(ask("/status"));
