@@ -3,16 +3,22 @@
 
 #include "cli/cli.h"
 #include "cli/play.h"
+#include "platform/image_cache.h"
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
 #include "platform/quit_signals.h"
 #include "services/account.h"
 #include "services/bg_audio.h"
 #include "services/store.h"
+#include "ui/fonts.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(MirsaPlugin)
 
 namespace {
 
@@ -24,12 +30,16 @@ void nameApplication()
 
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
+    loadFonts();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    ImageCache::instance().setLimits(2000, 419430400);
+    installPosterProvider(engine);
     co_await app().init();
     co_await initBgAudio();
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
-    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/MirsaApp.qml")));
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

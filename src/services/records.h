@@ -20,6 +20,7 @@ struct Profile {
     Q_PROPERTY(QString id MEMBER id CONSTANT)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(int color MEMBER color)
+    Q_PROPERTY(QString avatar MEMBER avatar)
 
 public:
     explicit Profile(QString id = {}, QString name = {})

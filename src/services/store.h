@@ -31,6 +31,8 @@ class AppState : public QObject {
     Q_PROPERTY(QString langCode READ langCodeValue NOTIFY changed)
     Q_PROPERTY(QStringList startupNotes READ startupNotesValue NOTIFY changed)
     Q_PROPERTY(bool secretsVolatile READ secretsVolatile NOTIFY changed)
+    // The active profile's languages, as QML reads them.
+    Q_PROPERTY(QVariantList myLangs READ myLangList NOTIFY changed)
 
 public:
     // The version of the score cache: raising it discards every stored score at next start.
@@ -71,12 +73,12 @@ public:
     // Profiles and languages.
     QList<Lang> myLangs() const;
     Profile addProfile(const QString& name, const QString& manifest, const QStringList& langs);
-    void selectProfile(const QString& id);
+    Q_INVOKABLE void selectProfile(const QString& id);
     void removeProfile(const QString& id);
     // Stores a changed copy of a profile (matched by id).
     void updateProfile(const Profile& profile);
-    void setLang(const QString& id);
-    void toggleLang(const QString& id);
+    Q_INVOKABLE void setLang(const QString& id);
+    Q_INVOKABLE void toggleLang(const QString& id);
     QCoro::Task<QString> addonBase();
     QString _sharedServer() const;
 
@@ -140,6 +142,7 @@ Q_SIGNALS:
 private:
     QString langCodeValue() const { return langCode; }
     QStringList startupNotesValue() const { return startupNotes; }
+    QVariantList myLangList() const;
 
     void removeOldScoreDirs() const;
     template <typename ReadAll> void loadKey(const char* key, bool wantList, ReadAll&& readAll);

@@ -108,6 +108,14 @@ QList<Lang> AppState::myLangs() const
     return out;
 }
 
+QVariantList AppState::myLangList() const
+{
+    QVariantList out;
+    for (const Lang& lang : myLangs())
+        out << QVariant::fromValue(lang);
+    return out;
+}
+
 Profile AppState::addProfile(const QString& name, const QString& manifest, const QStringList& langs)
 {
     Profile p(QStringLiteral("p%1").arg(QDateTime::currentMSecsSinceEpoch()), name);

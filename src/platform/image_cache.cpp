@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/image_cache.h"
+
+#include "services/net.h"
+#include "services/net_reply.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickAsyncImageProvider>
+#include <QThreadPool>
+
+#include <cmath>
+#include <utility>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto providerName = "poster";
+
+class PosterResponse;
+
+QString keyOf(const QString& url, int width)
+{
+    return QString::number(width) + QLatin1Char('/') + url;
+}
+
+} // namespace
+
+// One image the engine asked for. The engine deletes its response some time after finished(),
+// on its own thread, so the cache reaches the response only through here, under the lock.
+struct ImageCache::Ticket {
+    QString url;
+    int width = 0;
+    QMutex lock;
+    PosterResponse* response = nullptr; // none once answered or deleted
+
+    void answer(const QImage& image, const QString& error);
+};
+
+// One download and decode, shared by every ticket that wants the same image.
+struct ImageCache::Fetch {
+    QString url;
+    int width = 0;
+    QList<std::shared_ptr<Ticket>> waiting; // under the cache's lock
+    QPointer<QNetworkReply> reply;          // on the GUI thread only
+};
+
+namespace {
+
+class PosterResponse : public QQuickImageResponse {
+public:
+    explicit PosterResponse(std::shared_ptr<ImageCache::Ticket> ticket)
+        : _ticket(std::move(ticket))
+    {
+        _ticket->response = this;
+    }
+    ~PosterResponse() override
+    {
+        QMutexLocker hold(&_ticket->lock);
+        _ticket->response = nullptr;
+    }
+
+    QQuickTextureFactory* textureFactory() const override
+    {
+        return image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image);
+    }
+    QString errorString() const override { return error; }
+    // The engine still waits for finished() before it lets go of a cancelled response.
+    void cancel() override
+    {
+        ImageCache::instance().drop(_ticket);
+        _ticket->answer({}, QStringLiteral("Cancelled"));
+    }
+
+    // Written once, by the ticket, before finished().
+    QImage image;
+    QString error;
+
+private:
+    std::shared_ptr<ImageCache::Ticket> _ticket;
+};
+
+class PosterProvider : public QQuickAsyncImageProvider {
+public:
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize&) override
+    {
+        auto ticket = std::make_shared<ImageCache::Ticket>();
+        auto* response = new PosterResponse(ticket);
+        const qsizetype slash = id.indexOf(QLatin1Char('/'));
+        bool isNumber = false;
+        ticket->width = id.left(slash).toInt(&isNumber);
+        ticket->url = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
+        // Only web addresses: an address from outside must not open local files.
+        const QString scheme = QUrl(ticket->url).scheme();
+        if (slash < 0 || !isNumber || ticket->width < 1 ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            ticket->answer({}, QStringLiteral("Not a poster address"));
+        else
+            ImageCache::instance().request(ticket);
+        return response;
+    }
+};
+
+// Decodes no wider than `width`, letting the reader scale while it decodes where it can.
+QImage decode(const QByteArray& body, int width, QString& error)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.width() > width)
+        reader.setScaledSize(
+            QSize(width, std::max(1, qRound(double(size.height()) * width / size.width()))));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        error = QStringLiteral("Not an image: %1").arg(reader.errorString());
+        return {};
+    }
+    // Formats that cannot tell their size before decoding are scaled afterwards.
+    if (image.width() > width) image = image.scaledToWidth(width, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+void ImageCache::Ticket::answer(const QImage& image, const QString& error)
+{
+    QMutexLocker hold(&lock);
+    if (!response) return;
+    response->image = image;
+    response->error = error;
+    // Queued to the response's own thread: the engine connects to finished() only after
+    // requestImageResponse has returned.
+    QMetaObject::invokeMethod(response, &QQuickImageResponse::finished, Qt::QueuedConnection);
+    response = nullptr;
+}
+
+QString posterImage(const QString& url, double width)
+{
+    const double decodeWidth = std::round(2.5 * width);
+    if (url.isEmpty() || !(decodeWidth >= 1)) return {};
+    return QStringLiteral("image://%1/%2/%3")
+        .arg(QLatin1String(providerName), QString::number(decodeWidth, 'f', 0),
+             QString::fromLatin1(QUrl::toPercentEncoding(url)));
+}
+
+void installPosterProvider(QQmlEngine& engine)
+{
+    engine.addImageProvider(QLatin1String(providerName), new PosterProvider);
+}
+
+ImageCache& ImageCache::instance()
+{
+    // Never destroyed: decodes and downloads may still finish while the process exits.
+    static auto* cache = new ImageCache;
+    return *cache;
+}
+
+void ImageCache::setLimits(qsizetype maxCount, qint64 maxBytes)
+{
+    QMutexLocker hold(&_lock);
+    _maxCount = maxCount;
+    _maxBytes = maxBytes;
+    evict();
+}
+
+qsizetype ImageCache::count() const
+{
+    QMutexLocker hold(&_lock);
+    return _index.size();
+}
+
+qint64 ImageCache::bytes() const
+{
+    QMutexLocker hold(&_lock);
+    return _bytes;
+}
+
+void ImageCache::request(const std::shared_ptr<Ticket>& ticket)
+{
+    const QString key = keyOf(ticket->url, ticket->width);
+    QMutexLocker hold(&_lock);
+    if (const auto it = _index.constFind(key); it != _index.cend()) {
+        _recent.splice(_recent.begin(), _recent, *it);
+        const QImage image = (*it)->image;
+        hold.unlock();
+        ticket->answer(image, {});
+        return;
+    }
+    std::shared_ptr<Fetch>& fetch = _fetches[key];
+    const bool first = !fetch;
+    if (first) fetch = std::make_shared<Fetch>(Fetch{ticket->url, ticket->width, {}, {}});
+    fetch->waiting.append(ticket);
+    if (first)
+        // The network client belongs to the GUI thread.
+        QMetaObject::invokeMethod(
+            qApp, [this, fetch = fetch] { download(fetch); }, Qt::QueuedConnection);
+}
+
+void ImageCache::drop(const std::shared_ptr<Ticket>& ticket)
+{
+    const QString key = keyOf(ticket->url, ticket->width);
+    QMutexLocker hold(&_lock);
+    const std::shared_ptr<Fetch> fetch = _fetches.value(key);
+    if (!fetch || !fetch->waiting.removeOne(ticket) || !fetch->waiting.isEmpty()) return;
+    _fetches.remove(key);
+    hold.unlock();
+    QMetaObject::invokeMethod(
+        qApp,
+        [fetch] {
+            if (fetch->reply) fetch->reply->abort();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> ImageCache::download(std::shared_ptr<Fetch> fetch)
+{
+    {
+        QMutexLocker hold(&_lock);
+        if (fetch->waiting.isEmpty()) co_return; // dropped before it started
+    }
+    QNetworkRequest req{QUrl(fetch->url)};
+    req.setRawHeader("User-Agent", net::userAgent);
+    fetch->reply = net::client().get(req);
+    QByteArray body;
+    QString error;
+    try {
+        const net::Answer answer = co_await net::answerOf(fetch->reply, 25s);
+        if (answer.status >= 400)
+            error = QStringLiteral("HTTP %1").arg(answer.status);
+        else
+            body = answer.body;
+    } catch (const Failure& failure) {
+        error = failure.text();
+    }
+    if (!error.isEmpty()) {
+        finish(fetch, {}, error);
+        co_return;
+    }
+    // Decoding stays off the GUI thread.
+    QThreadPool::globalInstance()->start([this, fetch, body] {
+        QString why;
+        const QImage image = decode(body, fetch->width, why);
+        finish(fetch, image, why);
+    });
+}
+
+void ImageCache::finish(const std::shared_ptr<Fetch>& fetch, const QImage& image,
+                        const QString& error)
+{
+    const QString key = keyOf(fetch->url, fetch->width);
+    QMutexLocker hold(&_lock);
+    if (_fetches.value(key) == fetch) _fetches.remove(key);
+    const QList<std::shared_ptr<Ticket>> waiting = std::exchange(fetch->waiting, {});
+    if (!image.isNull()) keep(key, image);
+    hold.unlock();
+    for (const auto& ticket : waiting)
+        ticket->answer(image, error);
+}
+
+void ImageCache::keep(const QString& key, const QImage& image)
+{
+    // A download that lost its askers may finish after a newer one for the same image.
+    if (const auto it = _index.constFind(key); it != _index.cend()) {
+        _bytes -= (*it)->image.sizeInBytes();
+        _recent.erase(*it);
+    }
+    _recent.push_front({key, image});
+    _index.insert(key, _recent.begin());
+    _bytes += image.sizeInBytes();
+    evict();
+}
+
+void ImageCache::evict()
+{
+    while (!_recent.empty() && (qsizetype(_recent.size()) > _maxCount || _bytes > _maxBytes)) {
+        _bytes -= _recent.back().image.sizeInBytes();
+        _index.remove(_recent.back().key);
+        _recent.pop_back();
+    }
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "theme.h"
+
+#include "fonts.h"
+
+QColor levelColor(const QString& level)
+{
+    static const QHash<QString, QRgb> colors{
+        {"A1", 0xFF86E0A9}, {"A2", 0xFF5FD0C5}, {"B1", 0xFF7FB2FF},
+        {"B2", 0xFFB39BFF}, {"C1", 0xFFFF9EC4}, {"C2", palette::accent},
+    };
+    return QColor(colors.value(level, palette::line));
+}
+
+QString Theme::displayFamily()
+{
+    return ::displayFamily();
+}
+QString Theme::textFamily()
+{
+    return ::textFamily();
+}
+QString Theme::iconFamily()
+{
+    return ::iconFamily();
+}
+
+QFont Theme::display(qreal pixelSize)
+{
+    QFont f(displayFamily());
+    f.setPixelSize(qRound(pixelSize));
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
+QFont Theme::body(qreal pixelSize, int weight)
+{
+    QFont f(textFamily());
+    f.setPixelSize(qRound(pixelSize));
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}

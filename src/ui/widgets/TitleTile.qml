@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Mirsa
+
+// A title in a row or grid: poster, level chip, name and where its levelling stands.
+Item {
+    id: tile
+    required property int index
+    required property string name
+    required property string poster
+    required property string level
+    required property string status
+    property bool dub
+    // The list the tile belongs to, which levels its titles on request.
+    property TitleList titles
+
+    implicitWidth: 124
+    implicitHeight: 230
+
+    Component.onCompleted: titles?.requestLevel(index)
+
+    Poster {
+        id: art
+        width: parent.width
+        height: width * 180 / 124
+        url: tile.poster
+        name: tile.name
+        index: tile.index
+
+        LevelChip {
+            x: 8
+            y: 8
+            visible: tile.level !== ""
+            level: tile.level
+            size: 11
+        }
+        Tag {
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            y: 8
+            visible: tile.dub
+            text: "DUB"
+        }
+    }
+    BodyText {
+        id: title
+        anchors.top: art.bottom
+        anchors.topMargin: 6
+        width: parent.width
+        text: tile.name
+        size: 13
+        weight: Font.DemiBold
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    BodyText {
+        anchors.top: title.bottom
+        anchors.topMargin: 1
+        width: parent.width
+        text: tile.status
+        size: 12
+        color: Theme.mutedText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+}

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the shared view components compute: palettes, initials, durations, poster sources.
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+
+#include <chrono>
+
+// "1:02:05" with a whole hour, else "01:05".
+QString fmtDur(std::chrono::milliseconds duration);
+// The first user-perceived character of a name, upper-cased; "?" for an empty name.
+QString profileInitial(const QString& name);
+QColor placeholderColor(int index);
+QColor profileColor(int color);
+
+class Widgets : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static QString fmtDur(qint64 ms) { return ::fmtDur(std::chrono::milliseconds(ms)); }
+    Q_INVOKABLE static QString initial(const QString& name) { return profileInitial(name); }
+    Q_INVOKABLE static QColor placeholderColor(int index) { return ::placeholderColor(index); }
+    Q_INVOKABLE static QColor profileColor(int color) { return ::profileColor(color); }
+    // A picture file to show, as a URL, or an empty URL when the file is gone.
+    Q_INVOKABLE static QUrl pictureFile(const QString& path);
+    // The image source of a network poster decoded for a display width.
+    Q_INVOKABLE static QString posterImage(const QString& url, qreal width);
+};

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "view.h"
+
+#include "platform/image_cache.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(MirsaPlugin)
+
+View::View(const QByteArray& qml, QSize size)
+    : _view(std::make_unique<QQuickView>())
+{
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        return true;
+    }();
+    Q_UNUSED(styled);
+    installPosterProvider(*_view->engine());
+    QQmlComponent component(_view->engine());
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Mirsa\n" + qml,
+                      QUrl(QStringLiteral("qrc:/Mirsa/test_view.qml")));
+    std::unique_ptr<QObject> made(component.create());
+    if (!made) qFatal("view did not load: %s", qPrintable(component.errorString()));
+    _root = qobject_cast<QQuickItem*>(made.release());
+    _root->setParent(_view.get());
+    _root->setParentItem(_view->contentItem());
+    resize(size);
+    _view->show();
+    if (!QTest::qWaitForWindowExposed(_view.get())) qFatal("view not exposed");
+}
+
+void View::resize(QSize size)
+{
+    _view->resize(size);
+    _root->setSize(size);
+}
+
+QList<QQuickItem*> allItems(QQuickItem* item)
+{
+    QList<QQuickItem*> out{item};
+    for (auto* child : item->childItems())
+        out << allItems(child);
+    return out;
+}
+
+bool reallyVisible(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || item->opacity() == 0) return false;
+    return true;
+}
+
+QQuickItem* View::find(const QString& objectName) const
+{
+    for (auto* item : allItems(root()))
+        if (item->objectName() == objectName) return item;
+    // Popups and their contents live on the window's overlay.
+    for (auto* item : allItems(_view->contentItem()))
+        if (item->objectName() == objectName) return item;
+    return nullptr;
+}
+
+QList<QQuickItem*> View::withText(const QString& text) const
+{
+    QList<QQuickItem*> out;
+    for (auto* item : allItems(_view->contentItem())) {
+        const auto value = item->property("text");
+        if (value.isValid() && value.toString() == text) out << item;
+    }
+    return out;
+}
+
+bool View::shows(const QString& text) const
+{
+    const auto items = withText(text);
+    return std::any_of(items.begin(), items.end(), reallyVisible);
+}
+
+void View::click(const QString& text)
+{
+    for (auto* item : withText(text)) {
+        if (!reallyVisible(item)) continue;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(_view.get(), Qt::LeftButton, {}, centre.toPoint());
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("nothing visible shows \"%1\"").arg(text)));
+}

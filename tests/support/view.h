@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A view of the app's QML module in a window of its own, for tests that drive screens.
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <memory>
+
+class View {
+public:
+    // `qml` is a document that may use every type of the app (`import Mirsa` is added).
+    explicit View(const QByteArray& qml, QSize size = {1280, 800});
+
+    QQuickView& window() { return *_view; }
+    QQuickItem* root() const { return _root; }
+    void resize(QSize size);
+    // The first item with this objectName, failing the test when there is none.
+    QQuickItem* find(const QString& objectName) const;
+    // Every item under the root whose text property is exactly `text`.
+    QList<QQuickItem*> withText(const QString& text) const;
+    // Whether some visible item shows exactly `text`.
+    bool shows(const QString& text) const;
+    // Clicks the visible item showing `text`.
+    void click(const QString& text);
+
+private:
+    std::unique_ptr<QQuickView> _view;
+    QQuickItem* _root = nullptr;
+};
+
+// Every item under `item`, depth first.
+QList<QQuickItem*> allItems(QQuickItem* item);
+// Whether the item and all its ancestors are visible.
+bool reallyVisible(const QQuickItem* item);
