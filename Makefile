@@ -8,7 +8,7 @@ DATA_DIR ?= $(wildcard $(abspath ../shared))
 export MIRSA_DATA_DIR := $(DATA_DIR)
 WERROR := $(if $(CI),-DMIRSA_WERROR=ON,)
 
-.PHONY: run test build deps bench fuzz test-asan fmt clean
+.PHONY: run demo test build deps bench fuzz test-asan fmt clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,19 @@ build: deps $(BUILD)/build.ninja
 
 run: build
 	$(BUILD)/bin/mirsa
+
+# The app against the made-up catalogue of demo/, in a support directory made afresh each time.
+# No session bus, so whatever is typed in it never reaches the keyring (where the learner's own
+# profile keeps its keys under the same names).
+DEMO := $(abspath $(BUILD))
+demo: build
+	@rm -rf $(DEMO)/demo-home && mkdir -p $(DEMO)/demo-home
+	@$(DEMO)/bin/mirsa-demo-server > $(DEMO)/demo-env & server=$$!; \
+	  trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
+	  for i in $$(seq 100); do [ $$(wc -l < $(DEMO)/demo-env) -ge 6 ] && break; sleep 0.1; done; \
+	  [ $$(wc -l < $(DEMO)/demo-env) -ge 6 ] || { echo "demo: the catalogue did not start" >&2; exit 1; }; \
+	  . $(DEMO)/demo-env; \
+	  MIRSA_HOME=$(DEMO)/demo-home DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent $(DEMO)/bin/mirsa
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

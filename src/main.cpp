@@ -14,11 +14,16 @@
 
 #include <QCoroTask>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(MirsaPlugin)
+
+// Start-up milestones, for timing from outside: QT_LOGGING_RULES="mirsa.startup.info=true".
+Q_LOGGING_CATEGORY(lcStartup, "mirsa.startup", QtWarningMsg)
 
 namespace {
 
@@ -43,6 +48,10 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    else if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [] { qCInfo(lcStartup) << "first frame"; },
+            Qt::SingleShotConnection);
 }
 
 } // namespace

@@ -126,8 +126,10 @@ struct WatchEntry {
     double share() const { return d < 1 ? 0.0 : std::clamp(double(p) / double(d), 0.0, 1.0); }
     // What is left, in ms.
     qint64 left() const { return std::clamp(d - p, qint64(0), std::max(d, qint64(0))); }
+    // Past 93 %, or less than 90 s to go, of a known duration.
+    bool nearlyDone() const { return d > 0 && (p > 0.93 * double(d) || d - p < 90000); }
     // Watched to the end with nothing to go on with.
-    bool finished() const { return d > 0 && !n && (p > 0.93 * double(d) || d - p < 90000); }
+    bool finished() const { return !n && nearlyDone(); }
 
     static WatchEntry fromJson(const Json& j);
     Json toJson() const;

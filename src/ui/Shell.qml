@@ -71,11 +71,11 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             currentIndex: shell.currentTab
 
-            EmptyTab { title: "Watch" }
+            HomeScreen { onProfile: shell.showProfile() }
             EmptyTab { title: "Listen" }
             EmptyTab { title: "Read" }
-            EmptyTab { title: "Words" }
-            EmptyTab { title: "Profile" }
+            WordsScreen {}
+            ProfileScreen {}
         }
     }
 

@@ -38,5 +38,7 @@ QFont Theme::body(qreal pixelSize, int weight)
     QFont f(textFamily());
     f.setPixelSize(qRound(pixelSize));
     f.setWeight(QFont::Weight(weight));
+    // Set explicitly so that controls keep sentence case instead of their style's capitals.
+    f.setCapitalization(QFont::MixedCase);
     return f;
 }

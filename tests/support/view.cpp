@@ -88,3 +88,9 @@ void View::click(const QString& text)
     }
     QFAIL(qPrintable(QStringLiteral("nothing visible shows \"%1\"").arg(text)));
 }
+
+void View::type(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(_view.get(), c.toLatin1());
+}

@@ -25,6 +25,8 @@ public:
     bool shows(const QString& text) const;
     // Clicks the visible item showing `text`.
     void click(const QString& text);
+    // Types `text` into the item that has the keyboard focus.
+    void type(const QString& text);
 
 private:
     std::unique_ptr<QQuickView> _view;

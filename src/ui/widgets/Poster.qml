@@ -10,7 +10,6 @@ Rectangle {
     property int index
     radius: 14
     color: Widgets.placeholderColor(index)
-    clip: true
 
     DisplayText {
         x: 10
@@ -24,12 +23,10 @@ Rectangle {
         wrapMode: Text.Wrap
         elide: Text.ElideRight
     }
-    Image {
+    RoundedImage {
         id: image
         anchors.fill: parent
-        visible: status === Image.Ready
+        radius: poster.radius
         source: poster.url ? Widgets.posterImage(poster.url, poster.width) : ""
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
     }
 }

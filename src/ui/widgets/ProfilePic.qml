@@ -15,7 +15,6 @@ Rectangle {
     height: size
     radius: size / 2
     color: Widgets.profileColor(colorNumber)
-    clip: true
 
     DisplayText {
         anchors.centerIn: parent
@@ -24,13 +23,11 @@ Rectangle {
         size: 0.4 * pic.size
         color: Theme.background
     }
-    Image {
+    RoundedImage {
         id: photo
         anchors.fill: parent
-        visible: status === Image.Ready
+        radius: pic.radius
         source: pic.file
         sourceSize.width: Math.round(2.5 * pic.size)
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
     }
 }

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Mirsa
+
+// The current language's history as a row of cards to pick up again; nothing at all while
+// there is none.
+Item {
+    id: shelf
+    property alias kind: entries.kind
+    readonly property bool podcast: kind === "podcast"
+
+    visible: entries.count > 0
+    implicitHeight: visible ? heading.implicitHeight + 10 + row.height : 0
+
+    ContinueModel {
+        id: entries
+    }
+    SectionTitle {
+        id: heading
+        width: parent.width
+        title: entries.heading
+        subtitle: entries.subtitle
+    }
+    ListView {
+        id: row
+        objectName: "continueRow"
+        anchors.top: heading.bottom
+        anchors.topMargin: 10
+        width: parent.width
+        height: shelf.podcast ? 200 : 196
+        orientation: ListView.Horizontal
+        spacing: 12
+        leftMargin: 20
+        rightMargin: 20
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: entries
+        delegate: ContinueCard {
+            podcast: shelf.podcast
+            onMenu: confirm.ask(title, key)
+        }
+    }
+    Dialog {
+        id: confirm
+        objectName: "removeDialog"
+        property string key
+        function ask(title, key) {
+            confirm.title = title;
+            confirm.key = key;
+            open();
+        }
+
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(400, shelf.width - 40)
+        modal: true
+        BodyText {
+            width: parent.width
+            text: entries.removeQuestion
+            color: Theme.secondaryText
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancel"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                text: "Remove"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: entries.remove(key)
+    }
+}

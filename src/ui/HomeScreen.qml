@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Mirsa
+
+// The Watch tab: one list of sections (the top, the two curated rows, each TMDB shelf, the
+// closing note), so sections far below the fold make no tiles until they come near.
+Rectangle {
+    id: screen
+    signal profile
+    property alias controller: ctl
+    color: Theme.background
+
+    HomeController {
+        id: ctl
+    }
+    Component {
+        id: searchPage
+        TitleSearch {}
+    }
+    Component {
+        id: shelfPage
+        ShelfScreen {}
+    }
+
+    Component {
+        id: topSection
+        Column {
+            spacing: 20
+
+            Item {
+                width: parent.width
+                height: 76
+
+                Row {
+                    x: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: 30
+                        width: 30
+                        source: "assets/mark.svg"
+                        sourceSize.height: 90
+                        fillMode: Image.PreserveAspectFit
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "mirsa feather"
+                    }
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        DisplayText {
+                            text: "mirsa"
+                            size: 26
+                        }
+                        DisplayText {
+                            text: "."
+                            size: 26
+                            color: Theme.accent
+                        }
+                    }
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    IconButton {
+                        objectName: "searchButton"
+                        icon: "search"
+                        label: "Search"
+                        outlined: true
+                        onClicked: Nav.push(searchPage, {})
+                    }
+                    ProfilePic {
+                        objectName: "profileButton"
+                        name: App.profile.name
+                        colorNumber: App.profile.color
+                        avatar: App.profile.avatar
+                        size: 44
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Profile"
+                        TapHandler {
+                            onTapped: screen.profile()
+                        }
+                    }
+                }
+            }
+
+            LangChips {
+                width: parent.width
+            }
+
+            ContinueShelf {
+                kind: "video"
+                width: parent.width
+            }
+
+            Panel {
+                objectName: "manifestPanel"
+                width: parent.width
+                visible: ctl.needsManifest
+                RowLayout {
+                    width: parent.width
+                    spacing: 16
+                    BodyText {
+                        Layout.fillWidth: true
+                        text: "Add your AIOStreams manifest link to play anything. Browsing and levels work without it."
+                        color: Theme.secondaryText
+                        wrapMode: Text.Wrap
+                    }
+                    PillButton {
+                        text: "Add link"
+                        onClicked: screen.profile()
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "tmdbPanel"
+                width: parent.width
+                visible: ctl.needsTmdbKey
+                RowLayout {
+                    width: parent.width
+                    spacing: 16
+                    BodyText {
+                        Layout.fillWidth: true
+                        text: ctl.tmdbPanelText
+                        color: Theme.secondaryText
+                        wrapMode: Text.Wrap
+                    }
+                    PillButton {
+                        text: "Add key"
+                        onClicked: screen.profile()
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "levelPanel"
+                width: parent.width
+                padding: 20
+                Column {
+                    width: parent.width
+                    spacing: 8
+                    Item {
+                        width: parent.width
+                        height: langLine.implicitHeight
+                        BodyText {
+                            id: langLine
+                            text: ctl.langLine
+                            size: 13
+                            color: Theme.mutedText
+                        }
+                        BodyText {
+                            anchors.right: parent.right
+                            text: ctl.wordsLine
+                            size: 13
+                            color: Theme.mutedText
+                        }
+                    }
+                    RowLayout {
+                        width: parent.width
+                        spacing: 18
+                        DisplayText {
+                            objectName: "learnerLevel"
+                            text: ctl.learnerLevel
+                            size: 34
+                            color: Theme.levelColor(ctl.learnerLevel)
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            height: 8
+                            radius: 4
+                            color: Theme.line
+                            Rectangle {
+                                objectName: "levelBar"
+                                width: parent.width * ctl.toNext
+                                height: parent.height
+                                radius: 4
+                                color: Theme.levelColor(ctl.learnerLevel)
+                            }
+                        }
+                    }
+                    BodyText {
+                        width: parent.width
+                        text: ctl.hint
+                        size: 13
+                        color: Theme.mutedText
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+
+            Row {
+                x: 20
+                width: parent.width - 40
+                spacing: 10
+                visible: ctl.levelling
+                Spinner {
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 16
+                }
+                BodyText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 26
+                    text: ctl.levellingText
+                    size: 13
+                    color: Theme.mutedText
+                    elide: Text.ElideRight
+                }
+            }
+
+            Column {
+                width: parent.width
+                spacing: 10
+                BodyText {
+                    x: 20
+                    text: "SHOW LEVEL"
+                    size: 11
+                    weight: Font.Bold
+                    color: Theme.mutedText
+                }
+                LevelFilters {
+                    width: parent.width
+                    level: ctl.level
+                    onChosen: level => ctl.level = level
+                }
+            }
+        }
+    }
+    Component {
+        id: madeSection
+        TitleRowSection {
+            objectName: "madeRow"
+            title: ctl.madeTitle
+            subtitle: ctl.madeSubtitle
+            loading: !ctl.rowsLoaded
+            titles: ctl.made
+        }
+    }
+    Component {
+        id: dubSection
+        TitleRowSection {
+            objectName: "dubRow"
+            title: "Dubbed favourites"
+            subtitle: ctl.dubSubtitle
+            loading: !ctl.rowsLoaded
+            titles: ctl.dub
+            dub: true
+        }
+    }
+    Component {
+        id: noteSection
+        Item {
+            height: note.visible ? note.implicitHeight + 56 : 32
+            BodyText {
+                id: note
+                x: 20
+                y: 24
+                width: parent.width - 40
+                visible: text !== ""
+                text: ctl.trailingNote
+                size: 13
+                color: Theme.mutedText
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    ListView {
+        id: page
+        objectName: "homePage"
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        cacheBuffer: 400
+        // A page, not a selection: nothing may pull the view towards a current section.
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
+        model: ctl.sections
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Loader {
+            id: section
+            required property string kind
+            required property ShelfRow shelf
+            width: page.width
+            sourceComponent: ({
+                    "top": topSection,
+                    "made": madeSection,
+                    "dub": dubSection,
+                    "shelf": shelfSection,
+                    "note": noteSection
+                })[kind]
+
+            Component {
+                id: shelfSection
+                TitleRowSection {
+                    visible: !section.shelf.hidden
+                    height: visible ? implicitHeight : 0
+                    title: section.shelf.title
+                    loading: section.shelf.loading
+                    message: section.shelf.error
+                    titles: section.shelf.items
+                    PillButton {
+                        visible: !section.shelf.loading && section.shelf.error === ""
+                        text: "See all"
+                        filled: false
+                        onClicked: Nav.push(shelfPage, { shelf: section.shelf })
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Mirsa
+
+// A square button with one icon; outlined where it stands alone in a header.
+Rectangle {
+    id: button
+    property string icon
+    property string label
+    property bool outlined
+    property real iconSize: 22
+    signal clicked
+
+    implicitWidth: 44
+    implicitHeight: 44
+    radius: 12
+    color: tap.pressed ? Theme.card : "transparent"
+    border.color: outlined ? Theme.line : "transparent"
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+
+    Icon {
+        anchors.centerIn: parent
+        name: button.icon
+        size: button.iconSize
+    }
+    TapHandler {
+        id: tap
+        onTapped: button.clicked()
+    }
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+}

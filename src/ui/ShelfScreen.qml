@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Mirsa
+
+// The full page of one shelf: its own level filter and a grid that loads on as it scrolls.
+Rectangle {
+    id: screen
+    property ShelfRow shelf
+    property alias controller: ctl
+    color: Theme.background
+
+    ShelfScreenController {
+        id: ctl
+        shelf: screen.shelf
+    }
+
+    Item {
+        id: bar
+        width: parent.width
+        height: 68
+        IconButton {
+            id: back
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "back"
+            label: "Back"
+            onClicked: Nav.pop()
+        }
+        DisplayText {
+            anchors.left: back.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: ctl.title
+            size: 22
+            elide: Text.ElideRight
+        }
+    }
+
+    LevelFilters {
+        id: filters
+        anchors.top: bar.bottom
+        width: parent.width
+        level: ctl.level
+        onChosen: level => ctl.level = level
+    }
+
+    GridView {
+        id: grid
+        objectName: "shelfGrid"
+        // Tiles at most 140 px wide, 12 px apart: each cell carries the gap on its right.
+        readonly property int columns: Math.max(1, Math.ceil(width / 152))
+        anchors.top: filters.bottom
+        anchors.topMargin: 16
+        anchors.bottom: parent.bottom
+        x: 20
+        width: parent.width - 28
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        cellWidth: width / columns
+        cellHeight: 252
+        model: ctl.items
+        ScrollBar.vertical: ScrollBar {}
+        delegate: TitleTile {
+            width: grid.cellWidth - 12
+            titles: ctl.items
+        }
+        footer: Item {
+            width: grid.width
+            height: ctl.done ? 24 : 72
+            Spinner {
+                anchors.centerIn: parent
+                size: 28
+                visible: !ctl.done
+            }
+        }
+
+        // Asked after the change in hand is laid out, never from inside it.
+        function check() {
+            Qt.callLater(askNearEnd);
+        }
+        function askNearEnd() {
+            ctl.nearEnd(originY + contentHeight - contentY - height);
+        }
+        onContentYChanged: check()
+        onContentHeightChanged: check()
+        onHeightChanged: check()
+        Component.onCompleted: check()
+        Connections {
+            target: ctl
+            function onChanged() {
+                grid.check();
+            }
+        }
+    }
+}

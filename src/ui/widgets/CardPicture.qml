@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Mirsa
+
+// The picture box of a card, cropped to fill; a film icon on the card colour when there is no
+// picture, the plain card colour while it loads or when it fails. Children draw over it.
+Rectangle {
+    id: box
+    property string url
+    radius: 14
+    color: Theme.card
+
+    Icon {
+        anchors.centerIn: parent
+        visible: box.url === ""
+        name: "film"
+        size: 30
+        color: Theme.mutedText
+    }
+    RoundedImage {
+        anchors.fill: parent
+        radius: box.radius
+        source: box.url ? Widgets.posterImage(box.url, box.width) : ""
+    }
+}
