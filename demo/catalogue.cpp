@@ -5,14 +5,12 @@
 #include "data/languages.h"
 #include "services/endpoints.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSet>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <array>
@@ -113,7 +111,7 @@ QString initials(const QString& name)
 }
 
 // A 500 × 750 PNG: a diagonal gradient in the title's hues, its initials large in the middle.
-QByteArray paintPoster(const QString& name, int hue)
+QImage paintPoster(const QString& name, int hue)
 {
     QImage image(500, 750, QImage::Format_RGB32);
     QPainter p(&image);
@@ -129,11 +127,7 @@ QByteArray paintPoster(const QString& name, int hue)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.drawText(image.rect(), Qt::AlignCenter, initials(name));
     p.end();
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    return png;
+    return image;
 }
 
 FakeServer::Response notFound()
@@ -145,11 +139,6 @@ FakeServer::Response notFound()
 FakeServer::Response bytes(QByteArray body, const QByteArray& type)
 {
     return {200, std::move(body), {{"Content-Type", type}}};
-}
-
-QString param(const FakeServer::Request& r, const char* key)
-{
-    return QUrlQuery(r.url).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
 }
 
 QSet<int> genreSet(const QString& text)
@@ -401,8 +390,8 @@ FakeServer::Response DemoCatalogue::subtitleFile(const Request& r) const
 
 FakeServer::Response DemoCatalogue::discover(const Request& r, const QString& type) const
 {
-    const QSet<int> with = genreSet(param(r, "with_genres"));
-    const QSet<int> without = genreSet(param(r, "without_genres"));
+    const QSet<int> with = genreSet(r.param("with_genres"));
+    const QSet<int> without = genreSet(r.param("without_genres"));
     QList<const Title*> found;
     for (const Title& t : _titles) {
         const QSet<int> genres(t.genres.cbegin(), t.genres.cend());
@@ -410,18 +399,18 @@ FakeServer::Response DemoCatalogue::discover(const Request& r, const QString& ty
             !genres.intersects(without))
             found << &t;
     }
-    const QString sortBy = param(r, "sort_by");
+    const QString sortBy = r.param("sort_by");
     std::stable_sort(found.begin(), found.end(), [&](const Title* a, const Title* b) {
         if (sortBy.startsWith(QLatin1String("vote_average"))) return a->vote > b->vote;
         if (sortBy.contains(QLatin1String("date"))) return a->released > b->released;
         return a->popularity > b->popularity;
     });
     const int pages = int(found.size() + perPage - 1) / perPage;
-    const int page = std::max(1, param(r, "page").toInt());
+    const int page = std::max(1, r.param("page").toInt());
     Json results = Json::array();
     const qsizetype end = std::min<qsizetype>(found.size(), qsizetype(page) * perPage);
     for (qsizetype i = qsizetype(page - 1) * perPage; i < end; ++i)
-        results.push_back(tmdbEntry(*found[i], param(r, "with_original_language")));
+        results.push_back(tmdbEntry(*found[i], r.param("with_original_language")));
     return FakeServer::json({{"page", page},
                              {"results", results},
                              {"total_pages", pages},
@@ -467,5 +456,5 @@ FakeServer::Response DemoCatalogue::poster(const Request& r)
     const Title* t = file.endsWith(QLatin1String(".png")) ? byId(file.chopped(4)) : nullptr;
     if (!t) return notFound();
     ++_posters;
-    return bytes(paintPoster(t->name, int(_byId.value(t->id)) * 47), "image/png");
+    return FakeServer::png(paintPoster(t->name, int(_byId.value(t->id)) * 47));
 }

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fake_catalogue.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QUrlQuery>
 
 using Json = nlohmann::ordered_json;
 
@@ -44,7 +42,7 @@ QString tmdbName(int id)
 }
 
 // A poster: a gradient in the title's own colours with the title in large type.
-QByteArray drawPoster(const QString& name)
+QImage drawPoster(const QString& name)
 {
     QImage image(300, 450, QImage::Format_RGB32);
     const uint seed = stableHash(name);
@@ -74,16 +72,7 @@ QByteArray drawPoster(const QString& name)
     p.drawText(QRect(22, 40, 256, 390), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
                name.toUpper());
     p.end();
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    return png;
-}
-
-QString param(const FakeServer::Request& r, const char* key)
-{
-    return QUrlQuery(r.url).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+    return image;
 }
 
 } // namespace
@@ -115,9 +104,7 @@ FakeCatalogue::FakeCatalogue(bool posters)
     server.route("/img/*", [](const FakeServer::Request& r) {
         // /img/<size>/<id>.png
         const QString id = r.path().section('/', -1).section('.', 0, 0);
-        auto image = FakeServer::text(drawPoster(namesById().value(id, id)));
-        image.headers << std::pair<QByteArray, QByteArray>("Content-Type", "image/png");
-        return image;
+        return FakeServer::png(drawPoster(namesById().value(id, id)));
     });
 }
 
@@ -159,15 +146,14 @@ FakeServer::Response FakeCatalogue::search(const FakeServer::Request& r) const
 
 FakeServer::Response FakeCatalogue::discover(const FakeServer::Request& r) const
 {
-    const QString key = param(r, "api_key");
-    const int page = param(r, "page").toInt();
+    const QString key = r.param("api_key");
+    const int page = r.param("page").toInt();
     const int limit = key.section('-', 1).toInt();
     if (key == QLatin1String("refused")) return FakeServer::text("{}", 401);
     if (key == QLatin1String("broken") || (key.startsWith("fail-") && page >= limit))
         return FakeServer::text("{}", 500);
     // Each shelf has titles of its own, and every page new ones.
-    const int shelf =
-        int(stableHash(r.path() + param(r, "sort_by") + param(r, "with_genres")) % 100);
+    const int shelf = int(stableHash(r.path() + r.param("sort_by") + r.param("with_genres")) % 100);
     Json results = Json::array();
     const bool empty = key == QLatin1String("empty") || (key.startsWith("pages-") && page > limit);
     for (int i = 0; !empty && i < perPage; ++i) {
@@ -186,7 +172,7 @@ QList<int> FakeCatalogue::pagesAsked(const QString& key) const
 {
     QList<int> pages;
     for (const auto& r : server.requests)
-        if (r.path().startsWith(QLatin1String("/tmdb/3/discover/")) && param(r, "api_key") == key)
-            pages << param(r, "page").toInt();
+        if (r.path().startsWith(QLatin1String("/tmdb/3/discover/")) && r.param("api_key") == key)
+            pages << r.param("page").toInt();
     return pages;
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fake_server.h"
 
+#include <QBuffer>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 
 FakeServer::FakeServer()
 {
@@ -55,6 +57,20 @@ FakeServer::Response FakeServer::json(const nlohmann::ordered_json& value, int s
 FakeServer::Response FakeServer::redirect(const QString& location, int status)
 {
     return {status, {}, {{"Location", location.toUtf8()}}};
+}
+
+FakeServer::Response FakeServer::png(const QImage& image)
+{
+    QByteArray body;
+    QBuffer out(&body);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    return {200, body, {{"Content-Type", "image/png"}}};
+}
+
+QString FakeServer::Request::param(const char* key) const
+{
+    return QUrlQuery(url).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
 }
 
 void FakeServer::onConnection()

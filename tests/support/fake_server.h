@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QTcpServer>
 #include <QUrl>
@@ -23,6 +24,8 @@ public:
         QByteArray method;
         QUrl url;                              // path and query as sent
         QHash<QByteArray, QByteArray> headers; // names in lower case
+        // A query parameter, decoded; empty when it is absent.
+        QString param(const char* key) const;
         QByteArray body;
         qint64 atMs = 0; // arrival, ms since the server started
         QString path() const { return url.path(); }
@@ -59,6 +62,7 @@ public:
     static Response text(QByteArray body, int status = 200);
     static Response json(const nlohmann::ordered_json& value, int status = 200);
     static Response redirect(const QString& location, int status = 302);
+    static Response png(const QImage& image);
 
 private:
     void onConnection();
