@@ -5,17 +5,19 @@
 
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
-#include <QQuickOpenGLUtils>
 #include <QQuickWindow>
+#include <QSGRenderNode>
 
 #include <mpv/render_gl.h>
 
+#include <cmath>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcVideo, "mirsa.video", QtInfoMsg)
 
-// mpv calls back from its own threads and the renderer lives on the render thread, either of
+// mpv calls back from its own threads and the node lives on the render thread, either of
 // which may outlast the item. They reach the item only through this, under its mutex, and
 // only to post to the GUI thread.
 struct mpvitem::Sink {
@@ -39,28 +41,32 @@ struct mpvitem::Sink {
     }
 };
 
-class MpvRenderer : public QQuickFramebufferObject::Renderer {
+// Draws the picture in its place among the scene's nodes. Owned by the scene graph, so it is
+// made, used and deleted on the render thread with the GL context current.
+class MpvNode : public QSGRenderNode {
 public:
-    explicit MpvRenderer(std::shared_ptr<mpvitem::Sink> sink)
+    explicit MpvNode(std::shared_ptr<mpvitem::Sink> sink)
         : _sink(std::move(sink))
     {}
 
-    ~MpvRenderer() override
+    ~MpvNode() override
     {
         // The context goes before the core (the handle we hold keeps the core alive).
         if (_ctx) mpv_render_context_free(_ctx);
         _mpv.reset();
     }
 
-    // Runs on the render thread with the GUI thread blocked and the GL context current, so
-    // the item may be read and the context made here, before the player opens anything.
-    void synchronize(QQuickFramebufferObject* item) override
+    // Runs on the render thread with the GUI thread blocked and the GL context current, so the
+    // item may be read and the context made here, before the player opens anything.
+    void synchronize(MpvItem* item)
     {
+        _size = item->size();
+        _dpr = item->window()->effectiveDevicePixelRatio();
         if (_ctx || _failed) return;
-        MpvPlayer* player = static_cast<MpvItem*>(item)->_player;
+        MpvPlayer* player = item->_player;
         if (!player || !player->wantsVideo() || !player->handle()) return;
         _mpv = player->handle();
-        mpv_opengl_init_params gl{&MpvRenderer::procAddress, nullptr};
+        mpv_opengl_init_params gl{&MpvNode::procAddress, nullptr};
         char api[] = MPV_RENDER_API_TYPE_OPENGL;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, api},
                                      {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
@@ -74,34 +80,87 @@ public:
                                       Qt::QueuedConnection);
             return;
         }
-        mpv_render_context_set_update_callback(_ctx, &MpvRenderer::onUpdate, _sink.get());
+        mpv_render_context_set_update_callback(_ctx, &MpvNode::onUpdate, _sink.get());
         QMetaObject::invokeMethod(player, &MpvPlayer::renderContextReady, Qt::QueuedConnection);
     }
 
-    QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override
+    // The node's matrix is only good here, not in render().
+    void prepare() override { _scene = matrix()->mapRect(rect()); }
+
+    void render(const RenderState* state) override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
-        return new QOpenGLFramebufferObject(size, format);
+        const QRect area = pixelRect(state);
+        if (!_ctx || area.isEmpty()) return;
+        QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+        GLint target = 0;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        const bool frame = mpv_render_context_update(_ctx) & MPV_RENDER_UPDATE_FRAME;
+        // mpv draws from the framebuffer's origin (its lower left corner). A view placed there,
+        // unclipped, is drawn straight into the window; any other goes through a framebuffer
+        // of its own, which keeps the last picture, and is copied into place.
+        const bool direct = area.topLeft() == QPoint(0, 0) &&
+                            (!state->scissorEnabled() || state->scissorRect().contains(area));
+        if (direct) {
+            _fbo.reset();
+            draw(gl, target, area.size());
+        } else {
+            const bool fresh = !_fbo || _fbo->size() != area.size();
+            if (fresh) _fbo = std::make_unique<QOpenGLFramebufferObject>(area.size());
+            if (fresh || frame) draw(gl, int(_fbo->handle()), area.size());
+            gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo->handle());
+            gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            if (state->scissorEnabled()) {
+                const QRect clip = state->scissorRect();
+                gl->glEnable(GL_SCISSOR_TEST);
+                gl->glScissor(clip.x(), clip.y(), clip.width(), clip.height());
+            } else {
+                gl->glDisable(GL_SCISSOR_TEST);
+            }
+            gl->glBlitFramebuffer(0, 0, area.width(), area.height(), area.x(), area.y(),
+                                  area.x() + area.width(), area.y() + area.height(),
+                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        if (frame) _sink->post(true);
     }
 
-    void render() override
+    void releaseResources() override { _fbo.reset(); }
+
+    StateFlags changedStates() const override
     {
-        if (!_ctx) return;
-        const bool frame = mpv_render_context_update(_ctx) & MPV_RENDER_UPDATE_FRAME;
-        QOpenGLFramebufferObject* fbo = framebufferObject();
-        mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
-        int flipY = 0;
+        return DepthState | StencilState | ScissorState | ColorState | BlendState | CullState |
+               ViewportState | RenderTargetState;
+    }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return {QPointF(), _size}; }
+
+private:
+    // The view's rectangle in the target's pixels, counted from its lower left corner.
+    QRect pixelRect(const RenderState* state) const
+    {
+        const QMatrix4x4& projection = *state->projectionMatrix();
+        const qreal sceneHeight = 2 / std::abs(projection(1, 1));
+        return QRectF(_scene.x() * _dpr, (sceneHeight - _scene.bottom()) * _dpr,
+                      _scene.width() * _dpr, _scene.height() * _dpr)
+            .toRect();
+    }
+
+    void draw(QOpenGLExtraFunctions* gl, int fbo, QSize size)
+    {
+        // mpv sets up blending only for the passes that blend, and never the scene's depth and
+        // stencil tests, which must not clip its drawing.
+        gl->glDisable(GL_BLEND);
+        gl->glDisable(GL_DEPTH_TEST);
+        gl->glDisable(GL_STENCIL_TEST);
+        mpv_opengl_fbo target{fbo, size.width(), size.height(), 0};
+        // Both kinds of target have the lower-left origin of a window.
+        int flipY = 1;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         // No lock is held here: mpv may call onUpdate from inside this call.
         mpv_render_context_render(_ctx, params);
-        QQuickOpenGLUtils::resetOpenGLState();
-        if (frame) _sink->post(true);
     }
 
-private:
     static void* procAddress(void*, const char* name)
     {
         QOpenGLContext* gl = QOpenGLContext::currentContext();
@@ -114,6 +173,10 @@ private:
     std::shared_ptr<mpv_handle> _mpv;
     mpv_render_context* _ctx = nullptr;
     bool _failed = false;
+    QSizeF _size;
+    qreal _dpr = 1;
+    QRectF _scene;
+    std::unique_ptr<QOpenGLFramebufferObject> _fbo;
 };
 
 void initVideoOutput()
@@ -122,14 +185,12 @@ void initVideoOutput()
 }
 
 MpvItem::MpvItem(QQuickItem* parent)
-    : QQuickFramebufferObject(parent)
+    : QQuickItem(parent)
     , _sink(std::make_shared<mpvitem::Sink>())
     , _inhibitor(QStringLiteral("Playing a video"))
 {
     _sink->item = this;
-    // The framebuffer follows the item's size in pixels, so nothing is scaled when it is
-    // drawn; nearest sampling gives the same picture for less work.
-    setSmooth(false);
+    setFlag(ItemHasContents);
     connect(this, &QQuickItem::visibleChanged, this, &MpvItem::updateInhibit);
     connect(this, &QQuickItem::windowChanged, this, &MpvItem::watchWindow);
     // Made with a parent, the item is already in its window and no change will be signalled.
@@ -154,9 +215,24 @@ MpvItem::~MpvItem()
     _sink->item = nullptr;
 }
 
-QQuickFramebufferObject::Renderer* MpvItem::createRenderer() const
+QSGNode* MpvItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    return new MpvRenderer(_sink);
+    auto* node = old ? static_cast<MpvNode*>(old) : new MpvNode(_sink);
+    node->synchronize(this);
+    node->markDirty(QSGNode::DirtyMaterial);
+    return node;
+}
+
+void MpvItem::geometryChange(const QRectF& now, const QRectF& before)
+{
+    QQuickItem::geometryChange(now, before);
+    update();
+}
+
+void MpvItem::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change == ItemDevicePixelRatioHasChanged) update();
 }
 
 MediaPlayer* MpvItem::player() const

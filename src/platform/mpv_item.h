@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The picture of an MpvPlayer, drawn by mpv's render API into an OpenGL framebuffer. No
-// controls and no subtitles of its own; it keeps the display awake while it shows.
+// The picture of an MpvPlayer, drawn by mpv's render API straight into the window's OpenGL
+// framebuffer when the view sits in the window's lower left corner (as when it fills the
+// window), otherwise into a framebuffer of its own that is copied into place. It is drawn as an
+// opaque upright rectangle, whatever the view's opacity or rotation; items under it are drawn in
+// vain, so leave that area empty (mpv draws its own black bars). No controls and no subtitles
+// of its own; it keeps the display awake while it shows.
 
 #include "platform/media_player.h"
 #include "platform/screen_saver.h"
 
 #include <QPointer>
-#include <QQuickFramebufferObject>
+#include <QQuickItem>
 
 #include <memory>
 
@@ -21,7 +25,7 @@ struct Sink;
 // use OpenGL too. Call before the first window.
 void initVideoOutput();
 
-class MpvItem : public QQuickFramebufferObject {
+class MpvItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(MediaPlayer* player READ player WRITE setPlayer NOTIFY playerChanged)
     Q_PROPERTY(int framesRendered READ framesRendered NOTIFY frameRendered)
@@ -29,8 +33,6 @@ class MpvItem : public QQuickFramebufferObject {
 public:
     explicit MpvItem(QQuickItem* parent = nullptr);
     ~MpvItem() override;
-
-    Renderer* createRenderer() const override;
 
     MediaPlayer* player() const;
     // A view shows one player for its life; only an MpvPlayer has a picture to show.
@@ -43,8 +45,13 @@ signals:
     void playerChanged();
     void frameRendered();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+    void geometryChange(const QRectF& now, const QRectF& before) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+
 private:
-    friend class MpvRenderer;
+    friend class MpvNode;
     friend struct mpvitem::Sink;
     void watchWindow(QQuickWindow* window);
     void updateInhibit();

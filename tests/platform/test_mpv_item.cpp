@@ -49,12 +49,13 @@ struct Screen {
     MpvItem* view;
     std::unique_ptr<MpvPlayer> player;
 
-    Screen()
+    explicit Screen(QSize size = {320, 240}, QRect place = {0, 0, 320, 240})
         : view(new MpvItem(window.contentItem()))
         , player(std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = true, .audio = false}))
     {
-        window.resize(320, 240);
-        view->setSize(QSizeF(320, 240));
+        window.resize(size);
+        view->setPosition(place.topLeft());
+        view->setSize(place.size());
         view->setPlayer(player.get());
     }
 };
@@ -79,6 +80,7 @@ public:
 
 private Q_SLOTS:
     void initTestCase();
+    void showsThePictureOpenedBeforeTheView_data();
     void showsThePictureOpenedBeforeTheView();
     void keepsTheDisplayAwakeWhileShown();
     void playerGoesFirst();
@@ -106,9 +108,20 @@ void TestMpvItem::initTestCase()
     _media = made.path;
 }
 
+void TestMpvItem::showsThePictureOpenedBeforeTheView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("filling the window") << QSize(320, 240) << QRect(0, 0, 320, 240);
+    QTest::newRow("in the lower left corner") << QSize(400, 300) << QRect(0, 60, 320, 240);
+    QTest::newRow("inside the window") << QSize(400, 300) << QRect(40, 30, 320, 240);
+}
+
 void TestMpvItem::showsThePictureOpenedBeforeTheView()
 {
-    Screen s;
+    QFETCH(QSize, window);
+    QFETCH(QRect, place);
+    Screen s(window, place);
     // Opened before the view exists on screen: the player waits for the render context.
     s.player->open(_media, 1000);
     QTest::qWait(200);
@@ -123,11 +136,15 @@ void TestMpvItem::showsThePictureOpenedBeforeTheView()
     // Upright: the second colour bar (red) at the top, the rainbow strip (green there) near
     // the bottom, where the bar would be cyan (blue 255) if the picture were upside down; the
     // software scaler blends the strip's edge, so green may carry some blue.
-    const QColor top = shot.pixelColor(60, 20);
-    const QColor bottom = shot.pixelColor(60, 200);
+    const QColor top = shot.pixelColor(place.topLeft() + QPoint(60, 20));
+    const QColor bottom = shot.pixelColor(place.topLeft() + QPoint(60, 200));
     QVERIFY2(top.red() > 150 && top.green() < 80, qPrintable(top.name()));
     QVERIFY2(bottom.green() > 200 && bottom.red() < 60 && bottom.blue() < 170,
              qPrintable(bottom.name()));
+    // Right of the view and above it, where the window has room, it keeps its own colour.
+    for (QPoint p : {QPoint(place.right() + 5, place.center().y()),
+                     QPoint(place.center().x(), place.top() - 5)})
+        if (QRect(QPoint(), window).contains(p)) QCOMPARE(shot.pixelColor(p), s.window.color());
     // The texts are still reported though the view draws none.
     QTRY_COMPARE_WITH_TIMEOUT(s.player->subtitleTexts().value(0), QStringLiteral("Guten Morgen"),
                               10000);
