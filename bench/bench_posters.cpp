@@ -5,6 +5,7 @@
 // until the image cache holds 100 posters, left to settle for 3 s, and the resident set read.
 // It draws as x_display.h says.
 #include "platform/block_on.h"
+#include "platform/heap.h"
 #include "platform/image_cache.h"
 #include "platform/mpv_item.h"
 #include "services/store.h"
@@ -135,6 +136,7 @@ int measure(QTextStream& out, const QByteArray& platform)
 
 int main(int argc, char** argv)
 {
+    mapLargeBlocksApart();
     const QByteArray platform = bench::useDisplay(argc, argv);
     // No session bus: the key given below stays in memory, the user's keyring is never asked.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");

@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/play.h"
+#include "platform/heap.h"
 #include "platform/image_cache.h"
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
@@ -39,12 +40,16 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     ImageCache::instance().setLimits(2000, 419430400);
     installPosterProvider(engine);
+    qCInfo(lcStartup) << "toolkit ready";
     co_await app().init();
+    qCInfo(lcStartup) << "state loaded";
     co_await initBgAudio();
+    qCInfo(lcStartup) << "background audio ready";
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
     engine.load(QUrl(QStringLiteral("qrc:/Mirsa/MirsaApp.qml")));
+    qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
@@ -58,6 +63,7 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
 
 int main(int argc, char** argv)
 {
+    mapLargeBlocksApart();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -76,6 +82,7 @@ int main(int argc, char** argv)
     }
 
     QGuiApplication gui(argc, argv);
+    qCInfo(lcStartup) << "application made";
     nameApplication();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("mirsa"));
     // The player library, and Qt Quick on OpenGL for its picture, before any window.

@@ -4,10 +4,12 @@ import QtQuick.Layouts
 import Mirsa
 
 // The five tabs: a rail on the left from 840 px, a bottom bar below. Every tab screen is made
-// once and kept, so each keeps its state and scroll position.
+// once and kept, so each keeps its state and scroll position. Only the shown tab is made before
+// the first frame; the others follow in the background after it, or at once when chosen first.
 Rectangle {
     id: shell
     property int currentTab: 0
+    property bool makeAll: false
     readonly property bool wide: width >= 840
     readonly property var tabs: [
         { label: "Watch", icon: "watch" },
@@ -20,6 +22,26 @@ Rectangle {
 
     function showProfile() {
         currentTab = 4;
+    }
+
+    // A tab's screen: made when first wanted and kept from then on. Made in the background,
+    // it is finished at once when its tab is chosen.
+    component Page: Loader {
+        required property int tab
+        readonly property bool shown: shell.currentTab === tab
+        readonly property bool wanted: shown || shell.makeAll
+        active: false
+        asynchronous: !shown
+        onWantedChanged: active = true
+        Component.onCompleted: active = wanted
+    }
+    Connections {
+        id: firstFrame
+        target: shell.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false;
+            shell.makeAll = true;
+        }
     }
 
     Rectangle {
@@ -41,7 +63,8 @@ Rectangle {
                 color: Theme.accent
             }
             Repeater {
-                model: shell.tabs
+                // Only the bar in use makes its tabs.
+                model: shell.wide ? shell.tabs : []
                 delegate: NavDestination {
                     required property var modelData
                     required property int index
@@ -71,11 +94,33 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             currentIndex: shell.currentTab
 
-            HomeScreen { onProfile: shell.showProfile() }
-            EmptyTab { title: "Listen" }
-            EmptyTab { title: "Read" }
-            WordsScreen {}
-            ProfileScreen {}
+            Page {
+                tab: 0
+                sourceComponent: HomeScreen {
+                    onProfile: shell.showProfile()
+                }
+            }
+            Page {
+                tab: 1
+                sourceComponent: EmptyTab {
+                    title: "Listen"
+                }
+            }
+            Page {
+                tab: 2
+                sourceComponent: EmptyTab {
+                    title: "Read"
+                }
+            }
+            // By address, so their types and imports load only when they are made.
+            Page {
+                tab: 3
+                source: "WordsScreen.qml"
+            }
+            Page {
+                tab: 4
+                source: "ProfileScreen.qml"
+            }
         }
     }
 
@@ -91,7 +136,7 @@ Rectangle {
         Row {
             anchors.centerIn: parent
             Repeater {
-                model: shell.tabs
+                model: shell.wide ? [] : shell.tabs
                 delegate: NavDestination {
                     required property var modelData
                     required property int index

@@ -78,12 +78,30 @@ private Q_SLOTS:
     {
         View view("Shell {}", {1000, 700});
         auto* pages = view.find("tabPages");
-        const auto before = pages->childItems();
-        view.click("Listen");
-        QCOMPARE(view.root()->property("currentTab").toInt(), 1);
+        // The screen under each tab; none while it is still to be made.
+        auto screens = [pages] {
+            QList<QQuickItem*> made;
+            for (QQuickItem* page : pages->childItems())
+                made << page->property("item").value<QQuickItem*>();
+            return made;
+        };
+        QCOMPARE(screens().size(), 5);
+        // A tab chosen before its screen is made gets it at once.
+        view.click("Profile");
+        QVERIFY(screens()[4]);
+        QVERIFY(reallyVisible(screens()[4]));
         view.click("Watch");
-        QCOMPARE(view.root()->property("currentTab").toInt(), 0);
-        QCOMPARE(pages->childItems(), before);
+        // The other tabs are made in the background once the window has drawn.
+        QTRY_VERIFY(!screens().contains(nullptr));
+        const auto before = screens();
+        const QStringList labels{"Listen", "Read", "Words", "Profile", "Watch"};
+        for (const QString& label : labels) {
+            view.click(label);
+            const int tab = (labels.indexOf(label) + 1) % 5;
+            QCOMPARE(view.root()->property("currentTab").toInt(), tab);
+            QVERIFY2(reallyVisible(before[tab]), qPrintable(label));
+        }
+        QCOMPARE(screens(), before);
     }
 
     void levelColors_data()
