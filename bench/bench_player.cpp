@@ -8,6 +8,7 @@
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
 #include "support/test_media.h"
+#include "x_display.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -136,20 +137,8 @@ int playChild(const QString& file, int seconds)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        if (xvfb.isEmpty() || qEnvironmentVariableIsSet("MIRSA_BENCH_XVFB")) {
-            QTextStream(stderr) << "bench_player: needs an X display or xvfb-run\n";
-            return 1;
-        }
-        qputenv("MIRSA_BENCH_XVFB", "1");
-        QList<QByteArray> args{xvfb.toLocal8Bit(), "-a", "-s", "-screen 0 1920x1080x24"};
-        for (int i = 0; i < argc; ++i)
-            args << argv[i];
-        QList<char*> raw;
-        for (QByteArray& a : args)
-            raw << a.data();
-        raw << nullptr;
-        execv(raw[0], raw.data());
+        bench::rerunUnderXvfb(argc, argv, "1920x1080x24");
+        QTextStream(stderr) << "bench_player: needs an X display or xvfb-run\n";
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");

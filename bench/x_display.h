@@ -14,23 +14,29 @@
 
 namespace bench {
 
+// Without an X display, runs this program again under xvfb-run with a screen of `screen`
+// ("WxHxD"); returns only when that cannot be done (no xvfb-run, or already re-run).
+inline void rerunUnderXvfb(int argc, char** argv, const char* screen)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty() || qEnvironmentVariableIsSet("MIRSA_BENCH_XVFB")) return;
+    qputenv("MIRSA_BENCH_XVFB", "1");
+    QList<QByteArray> args{xvfb.toLocal8Bit(), "-a", "-s", QByteArray("-screen 0 ") + screen};
+    for (int i = 0; i < argc; ++i)
+        args << argv[i];
+    QList<char*> raw;
+    for (QByteArray& a : args)
+        raw << a.data();
+    raw << nullptr;
+    execv(raw[0], raw.data());
+}
+
 // The Qt platform to draw on, "xcb" or "offscreen", set for this process and its children.
 inline QByteArray useDisplay(int argc, char** argv)
 {
     QByteArray platform = "xcb";
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        if (!xvfb.isEmpty() && !qEnvironmentVariableIsSet("MIRSA_BENCH_XVFB")) {
-            qputenv("MIRSA_BENCH_XVFB", "1");
-            QList<QByteArray> args{xvfb.toLocal8Bit(), "-a", "-s", "-screen 0 1280x800x24"};
-            for (int i = 0; i < argc; ++i)
-                args << argv[i];
-            QList<char*> raw;
-            for (QByteArray& a : args)
-                raw << a.data();
-            raw << nullptr;
-            execv(raw[0], raw.data());
-        }
+        rerunUnderXvfb(argc, argv, "1280x800x24");
         platform = "offscreen";
     }
     qputenv("QT_QPA_PLATFORM", platform);
