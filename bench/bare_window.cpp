@@ -19,6 +19,6 @@ int main(int argc, char** argv)
     if (!window) return 1;
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [] { qCInfo(lcStartup) << "first frame"; },
-        Qt::SingleShotConnection);
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     return QGuiApplication::exec();
 }

@@ -36,6 +36,7 @@ void nameApplication()
 
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
+    const std::jthread driver = openGraphicsDriver();
     loadFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     ImageCache::instance().setLimits(2000, 419430400);
@@ -54,9 +55,10 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     else if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
+        // Told by the thread that swapped the frame, as it is swapped.
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window, [] { qCInfo(lcStartup) << "first frame"; },
-            Qt::SingleShotConnection);
+            Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
 } // namespace

@@ -184,6 +184,15 @@ void initVideoOutput()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
 
+std::jthread openGraphicsDriver()
+{
+    // Making a context loads the driver, which stays loaded for the windows' own contexts.
+    return std::jthread([] {
+        QOpenGLContext context;
+        context.create();
+    });
+}
+
 MpvItem::MpvItem(QQuickItem* parent)
     : QQuickItem(parent)
     , _sink(std::make_shared<mpvitem::Sink>())

@@ -15,6 +15,7 @@
 #include <QQuickItem>
 
 #include <memory>
+#include <thread>
 
 class MpvPlayer;
 namespace mpvitem {
@@ -24,6 +25,9 @@ struct Sink;
 // Start-up step beside initMediaPlayer(): mpv's render API here is OpenGL, so Qt Quick must
 // use OpenGL too. Call before the first window.
 void initVideoOutput();
+// Loads the OpenGL driver, the slowest step of showing the first window, on a thread of its
+// own while start-up goes on; the returned thread ends once it is loaded.
+std::jthread openGraphicsDriver();
 
 class MpvItem : public QQuickItem {
     Q_OBJECT

@@ -41,37 +41,20 @@ Item {
             onMenu: confirm.ask(title, key)
         }
     }
-    Dialog {
+    // Made on the first request, and by file, so its types load only then.
+    Loader {
         id: confirm
-        objectName: "removeDialog"
-        property string key
         function ask(title, key) {
-            confirm.title = title;
-            confirm.key = key;
-            open();
+            if (!item)
+                setSource("RemoveDialog.qml", { parent: shelf });
+            item.ask(title, key, entries.removeQuestion, Math.min(400, shelf.width - 40));
         }
 
-        anchors.centerIn: Overlay.overlay
-        width: Math.min(400, shelf.width - 40)
-        modal: true
-        BodyText {
-            width: parent.width
-            text: entries.removeQuestion
-            color: Theme.secondaryText
-            wrapMode: Text.Wrap
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: "Cancel"
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                text: "Remove"
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        Connections {
+            target: confirm.item
+            function onRemove(key) {
+                entries.remove(key);
             }
         }
-        onAccepted: entries.remove(key)
     }
 }

@@ -3,9 +3,8 @@ import QtQuick
 import Mirsa
 
 // A tab whose screen is still to come: its name, and nothing that pretends to work.
-Rectangle {
+Item {
     property string title
-    color: Theme.background
 
     DisplayText {
         anchors.centerIn: parent

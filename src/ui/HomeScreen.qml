@@ -1,27 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Mirsa
 
 // The Watch tab: one list of sections (the top, the two curated rows, each TMDB shelf, the
 // closing note), so sections far below the fold make no tiles until they come near.
-Rectangle {
+Item {
     id: screen
     signal profile
     property alias controller: ctl
-    color: Theme.background
 
     HomeController {
         id: ctl
     }
-    Component {
-        id: searchPage
-        TitleSearch {}
-    }
-    Component {
-        id: shelfPage
-        ShelfScreen {}
+
+    // A panel with a piece of advice and the button that leads to the Profile tab for it.
+    component NoticePanel: Panel {
+        id: notice
+        property string text
+        property string action
+        Item {
+            width: parent.width
+            height: Math.max(advice.implicitHeight, button.implicitHeight)
+            BodyText {
+                id: advice
+                anchors.left: parent.left
+                anchors.right: button.left
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: notice.text
+                color: Theme.secondaryText
+                wrapMode: Text.Wrap
+            }
+            PillButton {
+                id: button
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: notice.action
+                onClicked: screen.profile()
+            }
+        }
     }
 
     Component {
@@ -43,6 +61,7 @@ Rectangle {
                         width: 30
                         source: "assets/mark.svg"
                         sourceSize.height: 90
+                        asynchronous: true
                         fillMode: Image.PreserveAspectFit
                         Accessible.role: Accessible.Graphic
                         Accessible.name: "mirsa feather"
@@ -70,7 +89,7 @@ Rectangle {
                         icon: "search"
                         label: "Search"
                         outlined: true
-                        onClicked: Nav.push(searchPage, {})
+                        onClicked: Nav.push("TitleSearch.qml", {})
                     }
                     ProfilePic {
                         objectName: "profileButton"
@@ -96,44 +115,20 @@ Rectangle {
                 width: parent.width
             }
 
-            Panel {
+            NoticePanel {
                 objectName: "manifestPanel"
                 width: parent.width
                 visible: ctl.needsManifest
-                RowLayout {
-                    width: parent.width
-                    spacing: 16
-                    BodyText {
-                        Layout.fillWidth: true
-                        text: "Add your AIOStreams manifest link to play anything. Browsing and levels work without it."
-                        color: Theme.secondaryText
-                        wrapMode: Text.Wrap
-                    }
-                    PillButton {
-                        text: "Add link"
-                        onClicked: screen.profile()
-                    }
-                }
+                text: "Add your AIOStreams manifest link to play anything. Browsing and levels work without it."
+                action: "Add link"
             }
 
-            Panel {
+            NoticePanel {
                 objectName: "tmdbPanel"
                 width: parent.width
                 visible: ctl.needsTmdbKey
-                RowLayout {
-                    width: parent.width
-                    spacing: 16
-                    BodyText {
-                        Layout.fillWidth: true
-                        text: ctl.tmdbPanelText
-                        color: Theme.secondaryText
-                        wrapMode: Text.Wrap
-                    }
-                    PillButton {
-                        text: "Add key"
-                        onClicked: screen.profile()
-                    }
-                }
+                text: ctl.tmdbPanelText
+                action: "Add key"
             }
 
             Panel {
@@ -159,18 +154,21 @@ Rectangle {
                             color: Theme.mutedText
                         }
                     }
-                    RowLayout {
+                    Item {
                         width: parent.width
-                        spacing: 18
+                        height: learnerLevel.implicitHeight
                         DisplayText {
+                            id: learnerLevel
                             objectName: "learnerLevel"
                             text: ctl.learnerLevel
                             size: 34
                             color: Theme.levelColor(ctl.learnerLevel)
                         }
                         Rectangle {
-                            Layout.fillWidth: true
-                            Layout.alignment: Qt.AlignVCenter
+                            anchors.left: learnerLevel.right
+                            anchors.leftMargin: 18
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
                             height: 8
                             radius: 4
                             color: Theme.line
@@ -308,7 +306,7 @@ Rectangle {
                         visible: !section.shelf.loading && section.shelf.error === ""
                         text: "See all"
                         filled: false
-                        onClicked: Nav.push(shelfPage, { shelf: section.shelf })
+                        onClicked: Nav.push("ShelfScreen.qml", { shelf: section.shelf })
                     }
                 }
             }

@@ -3,12 +3,13 @@ pragma Singleton
 import QtQuick
 import QtQuick.Controls
 
-// Full pages (a shelf, the search) go over the shell on the app's one page stack.
+// Full pages (a shelf, the search) go over the shell on the app's one page stack. Pages are
+// named by file, so their types load only when one is first opened.
 QtObject {
     property StackView stack
 
-    function push(component: Component, properties: var) {
-        stack.push(component, properties);
+    function push(file: string, properties: var) {
+        stack.push(Qt.resolvedUrl(file), properties);
     }
     function pop() {
         stack.pop();

@@ -6,11 +6,10 @@ import Mirsa
 
 // The Profile tab: who is watching, then the active profile's services, keys, playing
 // preferences and languages.
-Rectangle {
+Item {
     id: screen
     readonly property ProfileController controller: ctl
     readonly property ProfileEditSheet editSheet: sheet
-    color: Theme.background
 
     function edit(profileId) {
         sheet.openFor(profileId);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Layouts
 import Mirsa
 
 // The five tabs: a rail on the left from 840 px, a bottom bar below. Every tab screen is made
 // once and kept, so each keeps its state and scroll position. Only the shown tab is made before
 // the first frame; the others follow in the background after it, or at once when chosen first.
-Rectangle {
+// The tab screens paint no background of their own: the window's colour shows through, so the
+// screen is filled once per frame.
+Item {
     id: shell
     property int currentTab: 0
     property bool makeAll: false
@@ -18,7 +19,6 @@ Rectangle {
         { label: "Words", icon: "words" },
         { label: "Profile", icon: "profile" }
     ]
-    color: Theme.background
 
     function showProfile() {
         currentTab = 4;
@@ -29,6 +29,8 @@ Rectangle {
     component Page: Loader {
         required property int tab
         readonly property bool shown: shell.currentTab === tab
+        anchors.fill: parent
+        visible: shown
         readonly property bool wanted: shown || shell.makeAll
         active: false
         asynchronous: !shown
@@ -86,13 +88,12 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: bottomBar.top
 
-        StackLayout {
+        Item {
             id: pages
             objectName: "tabPages"
             width: shell.wide ? Math.min(parent.width, 1440) : parent.width
             height: parent.height
             anchors.horizontalCenter: parent.horizontalCenter
-            currentIndex: shell.currentTab
 
             Page {
                 tab: 0

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import Mirsa
 
 // A titled row of titles: a thin bar while it loads, one line when it failed, else the row.
@@ -23,11 +22,30 @@ Column {
         title: section.title
         subtitle: section.subtitle
     }
-    ProgressBar {
+    // While the row loads: a short segment running along a faint track.
+    Rectangle {
+        id: track
+        objectName: "rowLoading"
         x: 20
         width: parent.width - 40
+        height: 4
+        radius: 2
         visible: section.loading
-        indeterminate: visible
+        color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.25)
+        clip: true
+        Rectangle {
+            width: track.width / 6
+            height: track.height
+            radius: 2
+            color: Theme.accent
+            XAnimator on x {
+                from: -track.width / 6
+                to: track.width
+                duration: 1400
+                loops: Animation.Infinite
+                running: track.visible
+            }
+        }
     }
     BodyText {
         x: 20

@@ -6,10 +6,9 @@ import Mirsa
 
 // The learner's own record in the current language: the level they claim, how far their
 // words reach, their minutes, and the words they saved or know.
-Rectangle {
+Item {
     id: screen
     readonly property WordsController controller: ctl
-    color: Theme.background
 
     WordsController {
         id: ctl

@@ -210,13 +210,16 @@ private Q_SLOTS:
         app().recordWatch("de", entry("drop", minute, 10 * minute));
         View view("ContinueShelf { width: 900 }", {900, 400});
         auto* row = view.find("continueRow");
-        auto* dialog = view.root()->findChild<QObject*>("removeDialog");
         QTRY_VERIFY(view.shows("Title drop"));
+        // The dialog is made on the first request.
+        QVERIFY(!view.root()->findChild<QObject*>("removeDialog"));
         const QString question = "Remove it from Continue watching?";
 
         // A long press, then Cancel: nothing changes.
         const QPoint drop = centreOf(view.withText("Title drop").first());
         QTest::mousePress(&view.window(), Qt::LeftButton, {}, drop);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = view.root()->findChild<QObject*>("removeDialog")));
         QTRY_VERIFY(dialog->property("opened").toBool());
         QTest::mouseRelease(&view.window(), Qt::LeftButton, {}, drop);
         QCOMPARE(dialog->property("title").toString(), "Title drop");

@@ -4,6 +4,7 @@
 #include "platform/image_cache.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
@@ -49,6 +50,39 @@ QUrl Widgets::pictureFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
     return QUrl::fromLocalFile(path);
+}
+
+QString iconGlyph(const QString& name)
+{
+    static const QHash<QString, QChar> glyphs{
+        {QStringLiteral("watch"), QChar(0xe88a)},
+        {QStringLiteral("listen"), QChar(0xf01f)},
+        {QStringLiteral("read"), QChar(0xea19)},
+        {QStringLiteral("words"), QChar(0xe41d)},
+        {QStringLiteral("profile"), QChar(0xe7fd)},
+        {QStringLiteral("profile_outline"), QChar(0xe7ff)},
+        {QStringLiteral("search"), QChar(0xe8b6)},
+        {QStringLiteral("play"), QChar(0xe037)},
+        {QStringLiteral("next"), QChar(0xe044)},
+        {QStringLiteral("film"), QChar(0xe02c)},
+        {QStringLiteral("edit"), QChar(0xe3c9)},
+        {QStringLiteral("add"), QChar(0xe145)},
+        {QStringLiteral("sync"), QChar(0xe627)},
+        {QStringLiteral("cloud_sync"), QChar(0xeb5a)},
+        {QStringLiteral("verified"), QChar(0xe8e8)},
+        {QStringLiteral("more"), QChar(0xe5d4)},
+        {QStringLiteral("equalizer"), QChar(0xe01d)},
+        {QStringLiteral("back"), QChar(0xe5c4)},
+        {QStringLiteral("close"), QChar(0xe5cd)},
+        {QStringLiteral("copy"), QChar(0xe14d)},
+        {QStringLiteral("save"), QChar(0xe161)},
+        {QStringLiteral("visibility"), QChar(0xe8f4)},
+        {QStringLiteral("visibility_off"), QChar(0xe8f5)},
+        {QStringLiteral("check"), QChar(0xe5ca)},
+        {QStringLiteral("delete"), QChar(0xe872)},
+    };
+    const auto it = glyphs.constFind(name);
+    return it == glyphs.cend() ? QString() : QString(*it);
 }
 
 QString Widgets::posterImage(const QString& url, qreal width)

@@ -15,6 +15,8 @@ QString fmtDur(std::chrono::milliseconds duration);
 QString profileInitial(const QString& name);
 QColor placeholderColor(int index);
 QColor profileColor(int color);
+// The bundled icon font's character for one of the app's icon names; empty for an unknown name.
+QString iconGlyph(const QString& name);
 
 class Widgets : public QObject {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
     Q_INVOKABLE static QString initial(const QString& name) { return profileInitial(name); }
     Q_INVOKABLE static QColor placeholderColor(int index) { return ::placeholderColor(index); }
     Q_INVOKABLE static QColor profileColor(int color) { return ::profileColor(color); }
+    Q_INVOKABLE static QString iconGlyph(const QString& name) { return ::iconGlyph(name); }
     // A picture file to show, as a URL, or an empty URL when the file is gone.
     Q_INVOKABLE static QUrl pictureFile(const QString& path);
     // The image source of a network poster decoded for a display width.
