@@ -37,6 +37,7 @@ QString keyOf(const QString& url, int width)
 struct ImageCache::Ticket {
     QString url;
     int width = 0;
+    int shownWidth = 0; // the width the view draws it at, in pixels; 0 when it did not say
     QMutex lock;
     PosterResponse* response = nullptr; // none once answered or deleted
 
@@ -66,9 +67,16 @@ public:
         _ticket->response = nullptr;
     }
 
+    // The texture is made at the size the view draws, however large the kept image is.
+    // Called on the engine's image thread.
     QQuickTextureFactory* textureFactory() const override
     {
-        return image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image);
+        if (image.isNull()) return nullptr;
+        const int shown = _ticket->shownWidth;
+        return QQuickTextureFactory::textureFactoryForImage(
+            shown > 0 && shown < image.width()
+                ? image.scaledToWidth(shown, Qt::SmoothTransformation)
+                : image);
     }
     QString errorString() const override { return error; }
     // The engine still waits for finished() before it lets go of a cancelled response.
@@ -88,9 +96,10 @@ private:
 
 class PosterProvider : public QQuickAsyncImageProvider {
 public:
-    QQuickImageResponse* requestImageResponse(const QString& id, const QSize&) override
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& shown) override
     {
         auto ticket = std::make_shared<ImageCache::Ticket>();
+        ticket->shownWidth = std::max(0, shown.width());
         auto* response = new PosterResponse(ticket);
         const qsizetype slash = id.indexOf(QLatin1Char('/'));
         bool isNumber = false;
@@ -125,6 +134,8 @@ QImage decode(const QByteArray& body, int width, QString& error)
     }
     // Formats that cannot tell their size before decoding are scaled afterwards.
     if (image.width() > width) image = image.scaledToWidth(width, Qt::SmoothTransformation);
+    // Kept opaque pictures need three bytes a pixel, not four.
+    if (!image.hasAlphaChannel()) image.convertTo(QImage::Format_RGB888);
     return image;
 }
 

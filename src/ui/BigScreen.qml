@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Mirsa
 
 // Enlarges the whole interface on wide windows: the content is laid out at W/s × H/s and drawn
 // s times larger, so text and vectors stay sharp.
@@ -14,6 +15,12 @@ Item {
     }
     // The box the content sees, in its own logical pixels.
     readonly property Item box: box
+
+    Binding {
+        target: Widgets
+        property: "drawScale"
+        value: big.factor
+    }
 
     Item {
         id: box

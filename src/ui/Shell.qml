@@ -3,14 +3,13 @@ import QtQuick
 import Mirsa
 
 // The five tabs: a rail on the left from 840 px, a bottom bar below. Every tab screen is made
-// once and kept, so each keeps its state and scroll position. Only the shown tab is made before
-// the first frame; the others follow in the background after it, or at once when chosen first.
+// when its tab is first chosen and kept from then on, so each keeps its state and scroll
+// position; screens the learner does not open cost neither start-up time nor memory.
 // The tab screens paint no background of their own: the window's colour shows through, so the
 // screen is filled once per frame.
 Item {
     id: shell
     property int currentTab: 0
-    property bool makeAll: false
     readonly property bool wide: width >= 840
     readonly property var tabs: [
         { label: "Watch", icon: "watch" },
@@ -24,26 +23,15 @@ Item {
         currentTab = 4;
     }
 
-    // A tab's screen: made when first wanted and kept from then on. Made in the background,
-    // it is finished at once when its tab is chosen.
+    // A tab's screen: made when its tab is first chosen, and kept from then on.
     component Page: Loader {
         required property int tab
         readonly property bool shown: shell.currentTab === tab
         anchors.fill: parent
         visible: shown
-        readonly property bool wanted: shown || shell.makeAll
         active: false
-        asynchronous: !shown
-        onWantedChanged: active = true
-        Component.onCompleted: active = wanted
-    }
-    Connections {
-        id: firstFrame
-        target: shell.Window.window
-        function onFrameSwapped() {
-            firstFrame.enabled = false;
-            shell.makeAll = true;
-        }
+        onShownChanged: active = true
+        Component.onCompleted: active = shown
     }
 
     Rectangle {

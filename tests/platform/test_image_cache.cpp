@@ -83,7 +83,7 @@ private Q_SLOTS:
 
 private:
     // Starts a request for a source built by posterImage(), with the id the engine would pass.
-    Asked ask(const QString& source);
+    Asked ask(const QString& source, QSize shown = {});
 
     QQmlEngine _engine;
     QQuickAsyncImageProvider* _provider = nullptr;
@@ -105,11 +105,11 @@ void TestImageCache::init()
     _server = std::make_unique<FakeServer>();
 }
 
-Asked TestImageCache::ask(const QString& source)
+Asked TestImageCache::ask(const QString& source, QSize shown)
 {
     const QUrl url(source);
     const QString id = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
-    Asked asked{std::unique_ptr<QQuickImageResponse>(_provider->requestImageResponse(id, {})), {}};
+    Asked asked{std::unique_ptr<QQuickImageResponse>(_provider->requestImageResponse(id, shown)), {}};
     asked.finished =
         std::make_unique<QSignalSpy>(asked.response.get(), &QQuickImageResponse::finished);
     return asked;
@@ -143,10 +143,19 @@ void TestImageCache::decodesNoWiderThanAsked_data()
     QTest::addColumn<QSize>("original");
     QTest::addColumn<double>("displayWidth");
     QTest::addColumn<QSize>("decoded");
-    QTest::newRow("tile") << QSize(1000, 1500) << 124.0 << QSize(310, 465);
-    QTest::newRow("odd height rounds") << QSize(1000, 1500) << 342.0 << QSize(855, 1283);
-    QTest::newRow("exactly as wide") << QSize(1000, 1500) << 400.0 << QSize(1000, 1500);
-    QTest::newRow("never enlarged") << QSize(200, 300) << 342.0 << QSize(200, 300);
+    QTest::addColumn<int>("shownWidth"); // the Image's sourceSize.width; 0 when unset
+    QTest::addColumn<QSize>("texture");
+    QTest::newRow("tile") << QSize(1000, 1500) << 124.0 << QSize(310, 465) << 0 << QSize(310, 465);
+    QTest::newRow("odd height rounds")
+        << QSize(1000, 1500) << 342.0 << QSize(855, 1283) << 0 << QSize(855, 1283);
+    QTest::newRow("exactly as wide")
+        << QSize(1000, 1500) << 400.0 << QSize(1000, 1500) << 0 << QSize(1000, 1500);
+    QTest::newRow("never enlarged")
+        << QSize(200, 300) << 342.0 << QSize(200, 300) << 0 << QSize(200, 300);
+    QTest::newRow("drawn at its width")
+        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << 124 << QSize(124, 186);
+    QTest::newRow("drawn wider than kept")
+        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << 400 << QSize(310, 465);
 }
 
 void TestImageCache::decodesNoWiderThanAsked()
@@ -154,14 +163,18 @@ void TestImageCache::decodesNoWiderThanAsked()
     QFETCH(QSize, original);
     QFETCH(double, displayWidth);
     QFETCH(QSize, decoded);
+    QFETCH(int, shownWidth);
+    QFETCH(QSize, texture);
     _server->route("/t/p/w342/poster.png", picture(original));
     // The query and the escaped space must survive the trip through the image id.
     const QString url = _server->url("/t/p/w342/poster.png?v=a%20b&k=1");
-    const auto response = ask(posterImage(url, displayWidth));
+    const auto response = ask(posterImage(url, displayWidth), QSize(shownWidth, 0));
     const Answer answer = response.answer();
     QVERIFY(answer.finished);
     QCOMPARE(answer.error, QString());
-    QCOMPARE(answer.image.size(), decoded);
+    QCOMPARE(answer.image.size(), texture);
+    // The cache keeps the decoded picture, opaque at three bytes a pixel.
+    QCOMPARE(ImageCache::instance().bytes(), QImage(decoded, QImage::Format_RGB888).sizeInBytes());
     QCOMPARE(_server->requests.value(0).url.query(QUrl::FullyEncoded), "v=a%20b&k=1");
     QCOMPARE(_server->requests.value(0).header("user-agent"), "mirsa/0.1 (personal language app)");
 }
@@ -229,8 +242,8 @@ void TestImageCache::failuresAnswerWithError()
 
 void TestImageCache::evictsLeastRecentlyUsed_data()
 {
-    const QSize size(100, 150);
-    const qint64 one = QImage::fromData(png(size)).sizeInBytes();
+    // An opaque picture is kept at three bytes a pixel.
+    const qint64 one = QImage(QSize(100, 150), QImage::Format_RGB888).sizeInBytes();
     QTest::addColumn<qsizetype>("maxCount");
     QTest::addColumn<qint64>("maxBytes");
     QTest::newRow("by count") << qsizetype(2) << qint64(400 * 1024 * 1024);
@@ -248,8 +261,9 @@ void TestImageCache::evictsLeastRecentlyUsed()
         const auto response = ask(posterImage(_server->url(path), 40));
         return response.answer().image;
     };
-    const qint64 one = fetch("/a").sizeInBytes();
-    QVERIFY(one > 0);
+    QVERIFY(!fetch("/a").isNull());
+    const qint64 one = ImageCache::instance().bytes();
+    QCOMPARE(one, QImage(QSize(100, 150), QImage::Format_RGB888).sizeInBytes());
     QVERIFY(!fetch("/b").isNull());
     QVERIFY(!fetch("/a").isNull()); // from memory; now /b is the least recently used
     QVERIFY(!fetch("/c").isNull());

@@ -86,20 +86,25 @@ private Q_SLOTS:
             return made;
         };
         QCOMPARE(screens().size(), 5);
-        // A tab chosen before its screen is made gets it at once.
+        // Only the shown tab's screen exists at first, even once the window has drawn.
+        QVERIFY(screens()[0]);
+        QTest::qWait(200);
+        QCOMPARE(screens().count(nullptr), 4);
+        // A tab's screen is made at once when it is first chosen.
         view.click("Profile");
         QVERIFY(screens()[4]);
         QVERIFY(reallyVisible(screens()[4]));
-        view.click("Watch");
-        // The other tabs are made in the background once the window has drawn.
-        QTRY_VERIFY(!screens().contains(nullptr));
-        const auto before = screens();
         const QStringList labels{"Listen", "Read", "Words", "Profile", "Watch"};
+        for (const QString& label : labels) view.click(label);
+        QVERIFY(!screens().contains(nullptr));
+        // From then on each tab shows the screen it had: none is made again.
+        const auto before = screens();
         for (const QString& label : labels) {
             view.click(label);
             const int tab = (labels.indexOf(label) + 1) % 5;
             QCOMPARE(view.root()->property("currentTab").toInt(), tab);
             QVERIFY2(reallyVisible(before[tab]), qPrintable(label));
+            QVERIFY(!reallyVisible(before[(tab + 1) % 5]));
         }
         QCOMPARE(screens(), before);
     }

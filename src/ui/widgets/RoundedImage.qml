@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Mirsa
 
 // A picture cropped to fill its box, with the box's rounded corners; hidden until it is
 // decoded, so whatever lies under it shows while it loads or when it fails. The corners are cut
@@ -14,6 +15,8 @@ Item {
     Image {
         id: picture
         anchors.fill: parent
+        // Made as wide as it is drawn on this screen.
+        sourceSize.width: Math.ceil(box.width * Widgets.drawScale * Screen.devicePixelRatio)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         visible: false

@@ -22,6 +22,9 @@ class Widgets : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // How much larger than its own size the interface is drawn (the big-screen enlargement), so
+    // pictures are made as large as they are drawn; 1 until a BigScreen says otherwise.
+    Q_PROPERTY(qreal drawScale MEMBER _drawScale NOTIFY drawScaleChanged)
 
 public:
     using QObject::QObject;
@@ -35,4 +38,10 @@ public:
     Q_INVOKABLE static QUrl pictureFile(const QString& path);
     // The image source of a network poster decoded for a display width.
     Q_INVOKABLE static QString posterImage(const QString& url, qreal width);
+
+Q_SIGNALS:
+    void drawScaleChanged();
+
+private:
+    qreal _drawScale = 1;
 };
