@@ -7,3 +7,8 @@
 // posters coming and going then leave holes in the heap that stay resident. Smaller blocks stay
 // on the heap, where start-up makes many. Called first in main.
 void mapLargeBlocksApart();
+
+// After a burst of work (posters arriving while the learner scrolls), the memory it freed inside
+// the heap stays resident until handed back. This hands it back 2 s after the last call, on the
+// application's event loop. Safe from any thread.
+void releaseFreedMemorySoon();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/image_cache.h"
 
+#include "platform/heap.h"
 #include "services/net.h"
 #include "services/net_reply.h"
 
@@ -274,6 +275,7 @@ void ImageCache::finish(const std::shared_ptr<Fetch>& fetch, const QImage& image
     hold.unlock();
     for (const auto& ticket : waiting)
         ticket->answer(image, error);
+    releaseFreedMemorySoon();
 }
 
 void ImageCache::keep(const QString& key, const QImage& image)

@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QResource>
 
 namespace {
 
@@ -22,7 +23,13 @@ QString loadedIcons;
 
 QString addFontFile(const QString& path)
 {
-    const int id = QFontDatabase::addApplicationFont(path);
+    // A face stored uncompressed in the binary is read in place, not copied onto the heap.
+    const QResource resource(path);
+    const int id =
+        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                  reinterpret_cast<const char*>(resource.data()), resource.size()))
+            : QFontDatabase::addApplicationFont(path);
     const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
     if (!family.isEmpty()) return family;
     const QString fallback = systemSans();
