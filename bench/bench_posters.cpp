@@ -10,6 +10,7 @@
 #include "platform/mpv_item.h"
 #include "services/store.h"
 #include "ui/fonts.h"
+#include "ui/theme.h"
 #include "x_display.h"
 
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,7 +84,7 @@ double residentMb()
 int measure(QTextStream& out, const QByteArray& platform)
 {
     loadFonts();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    useStyle();
     ImageCache::instance().setLimits(2000, 419430400);
     QQmlApplicationEngine engine;
     installPosterProvider(engine);

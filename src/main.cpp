@@ -12,12 +12,12 @@
 #include "services/bg_audio.h"
 #include "services/store.h"
 #include "ui/fonts.h"
+#include "ui/theme.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -38,7 +38,7 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
     const std::jthread driver = openGraphicsDriver();
     loadFonts();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    useStyle();
     ImageCache::instance().setLimits(2000, 419430400);
     installPosterProvider(engine);
     qCInfo(lcStartup) << "toolkit ready";

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import Mirsa
 
 // The current language's history as a row of cards to pick up again; nothing at all while

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Mirsa
 
 // The Watch tab: one list of sections (the top, the two curated rows, each TMDB shelf, the
@@ -278,7 +278,7 @@ Item {
         currentIndex: -1
         highlightFollowsCurrentItem: false
         model: ctl.sections
-        ScrollBar.vertical: ScrollBar {}
+        T.ScrollBar.vertical: ScrollHandle {}
 
         delegate: Loader {
             id: section

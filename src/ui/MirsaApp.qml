@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Mirsa
 
 // The window: the shell under one page stack, enlarged on wide screens, with a message bar.
-ApplicationWindow {
+// It is made from the controls' templates alone: their style loads with the first page or
+// dialog that needs it (see useStyle()).
+T.ApplicationWindow {
     id: window
     width: 1280
     height: 800
@@ -16,17 +17,11 @@ ApplicationWindow {
     color: Theme.background
     font: Theme.body(14)
 
-    Material.theme: Material.Dark
-    Material.accent: Theme.accent
-    Material.primary: Theme.accent
-    Material.background: Theme.surface
-    Material.foreground: Theme.text
-
     BigScreen {
         id: big
         anchors.fill: parent
 
-        StackView {
+        PageStack {
             id: stack
             width: big.box.width
             height: big.box.height

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 pragma Singleton
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 
 // Full pages (a shelf, the search) go over the shell on the app's one page stack. Pages are
 // named by file, so their types load only when one is first opened.
 QtObject {
-    property StackView stack
+    property T.StackView stack
 
     function push(file: string, properties: var) {
         stack.push(Qt.resolvedUrl(file), properties);

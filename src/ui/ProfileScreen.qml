@@ -192,7 +192,7 @@ Item {
         anchors.fill: parent
         contentHeight: page.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollHandle {}
 
         Column {
             id: page

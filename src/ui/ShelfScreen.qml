@@ -62,7 +62,7 @@ Rectangle {
         cellWidth: width / columns
         cellHeight: 252
         model: ctl.items
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollHandle {}
         delegate: TitleTile {
             width: grid.cellWidth - 12
             titles: ctl.items

@@ -101,7 +101,7 @@ Rectangle {
         cellWidth: width / columns
         cellHeight: 244
         model: ctl.results
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollHandle {}
         delegate: TitleTile {
             width: grid.cellWidth - 12
             titles: ctl.results

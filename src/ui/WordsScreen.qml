@@ -118,7 +118,7 @@ Item {
         anchors.fill: parent
         spacing: 10
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollHandle {}
         model: ctl.listTab === 0 ? ctl.saved : null
 
         header: Column {

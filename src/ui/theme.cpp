@@ -3,6 +3,8 @@
 
 #include "fonts.h"
 
+#include <QQuickStyle>
+
 QColor levelColor(const QString& level)
 {
     static const QHash<QString, QRgb> colors{
@@ -10,6 +12,17 @@ QColor levelColor(const QString& level)
         {"B2", 0xFFB39BFF}, {"C1", 0xFFFF9EC4}, {"C2", palette::accent},
     };
     return QColor(colors.value(level, palette::line));
+}
+
+void useStyle()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const auto colour = [](QRgb rgb) { return QColor(rgb).name().toLatin1(); };
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Dark");
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_ACCENT", colour(palette::accent));
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_PRIMARY", colour(palette::accent));
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_BACKGROUND", colour(palette::surface));
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_FOREGROUND", colour(palette::text));
 }
 
 QString Theme::displayFamily()

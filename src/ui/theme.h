@@ -27,6 +27,12 @@ inline constexpr QRgb pink = 0xFFFF9EC4; // also C1
 
 QColor levelColor(const QString& level);
 
+// The controls' style (Material, dark, in these colours), for the whole process and before the
+// first view loads. Set for the process rather than on the window, so the first screen can do
+// without the controls module, whose loading is a good part of start-up, while the pages and
+// dialogs that use controls later still take the same look.
+void useStyle();
+
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -2,9 +2,9 @@
 #include "view.h"
 
 #include "platform/image_cache.h"
+#include "ui/theme.h"
 
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(MirsaPlugin)
@@ -13,7 +13,7 @@ View::View(const QByteArray& qml, QSize size)
     : _view(std::make_unique<QQuickView>())
 {
     static const bool styled = [] {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
+        useStyle();
         return true;
     }();
     Q_UNUSED(styled);

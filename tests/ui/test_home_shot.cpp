@@ -11,10 +11,10 @@
 #include "support/wait.h"
 #include "title_search.h"
 #include "ui/fonts.h"
+#include "ui/theme.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
@@ -80,7 +80,7 @@ private Q_SLOTS:
         // Levelling stays under way while the picture is taken.
         fake->subsDelayMs = 20000;
         loadFonts();
-        QQuickStyle::setStyle(QStringLiteral("Material"));
+        useStyle();
         blockOn(app().init());
         app().setLang(QStringLiteral("de"));
         Profile p = app().profile();

@@ -109,6 +109,22 @@ private Q_SLOTS:
         QCOMPARE(screens(), before);
     }
 
+    // The window is made without the controls' style; the controls made later still get it,
+    // dark and in our colours.
+    void controlsTakeTheDarkStyleInOurColours()
+    {
+        View view("import QtQuick.Controls.Material\n"
+                  "Button { text: 'Go'; property bool dark: Material.theme === Material.Dark;"
+                  " property color accent: Material.accent;"
+                  " property color surface: Material.background;"
+                  " property color ink: Material.foreground }",
+                  {200, 100});
+        QVERIFY(view.root()->property("dark").toBool());
+        QCOMPARE(view.root()->property("accent").value<QColor>(), QColor(palette::accent));
+        QCOMPARE(view.root()->property("surface").value<QColor>(), QColor(palette::surface));
+        QCOMPARE(view.root()->property("ink").value<QColor>(), QColor(palette::text));
+    }
+
     void levelColors_data()
     {
         QTest::addColumn<QString>("level");
