@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 void mapLargeBlocksApart()
 {
     // Setting the threshold also keeps the library from moving it.
-    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
 void releaseFreedMemorySoon()
