@@ -25,7 +25,6 @@ Column {
     // While the row loads: a short segment running along a faint track.
     Rectangle {
         id: track
-        objectName: "rowLoading"
         x: 20
         width: parent.width - 40
         height: 4
