@@ -4,18 +4,25 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+// Both tunings are for the GNU C library's allocator; other systems' allocators hand freed
+// memory back themselves.
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 using namespace std::chrono_literals;
 
 void mapLargeBlocksApart()
 {
+#ifdef __GLIBC__
     // Setting the threshold also keeps the library from moving it.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 void releaseFreedMemorySoon()
 {
+#ifdef __GLIBC__
     QMetaObject::invokeMethod(
         qApp,
         [] {
@@ -29,4 +36,5 @@ void releaseFreedMemorySoon()
             settle->start();
         },
         Qt::QueuedConnection);
+#endif
 }
