@@ -38,7 +38,7 @@ QString keyOf(const QString& url, int width)
 struct ImageCache::Ticket {
     QString url;
     int width = 0;
-    int shownWidth = 0; // the width the view draws it at, in pixels; 0 when it did not say
+    QSize shown; // the box the view fills with it, cropped, in pixels; a side of 0 is not said
     QMutex lock;
     PosterResponse* response = nullptr; // none once answered or deleted
 
@@ -68,15 +68,19 @@ public:
         _ticket->response = nullptr;
     }
 
-    // The texture is made at the size the view draws, however large the kept image is.
-    // Called on the engine's image thread.
+    // The texture is made just large enough to cover the box the view fills with it, however
+    // large the kept image is. Called on the engine's image thread.
     QQuickTextureFactory* textureFactory() const override
     {
         if (image.isNull()) return nullptr;
-        const int shown = _ticket->shownWidth;
+        const QSize box = _ticket->shown;
+        const double cover = std::max(double(box.width()) / image.width(),
+                                      double(box.height()) / image.height());
         return QQuickTextureFactory::textureFactoryForImage(
-            shown > 0 && shown < image.width()
-                ? image.scaledToWidth(shown, Qt::SmoothTransformation)
+            cover > 0 && cover < 1
+                ? image.scaled(std::max(1, qRound(image.width() * cover)),
+                               std::max(1, qRound(image.height() * cover)),
+                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 : image);
     }
     QString errorString() const override { return error; }
@@ -100,7 +104,7 @@ public:
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& shown) override
     {
         auto ticket = std::make_shared<ImageCache::Ticket>();
-        ticket->shownWidth = std::max(0, shown.width());
+        ticket->shown = shown.expandedTo({0, 0});
         auto* response = new PosterResponse(ticket);
         const qsizetype slash = id.indexOf(QLatin1Char('/'));
         bool isNumber = false;

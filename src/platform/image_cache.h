@@ -6,9 +6,9 @@
 // A QML Image asks for `image://poster/<width>/<url>`: <width> is the widest the decoded image
 // may be, in pixels (a positive integer); <url> is the image's http(s) address, percent-encoded
 // whole (QUrl::toPercentEncoding, so it holds no '/'). The image keeps its aspect ratio and is
-// never enlarged. posterImage() builds these sources. An Image's sourceSize.width, when set,
-// is the width it is drawn at: its texture is made that wide (never wider than the decoded
-// image), while the cache keeps the decoded image.
+// never enlarged. posterImage() builds these sources. An Image's sourceSize, when set, is the
+// box it fills, cropped: its texture is made just large enough to cover that box (never larger
+// than the decoded image), while the cache keeps the decoded image.
 
 #include <QCoroTask>
 #include <QHash>

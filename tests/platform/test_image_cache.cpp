@@ -143,19 +143,25 @@ void TestImageCache::decodesNoWiderThanAsked_data()
     QTest::addColumn<QSize>("original");
     QTest::addColumn<double>("displayWidth");
     QTest::addColumn<QSize>("decoded");
-    QTest::addColumn<int>("shownWidth"); // the Image's sourceSize.width; 0 when unset
+    QTest::addColumn<QSize>("shown"); // the Image's sourceSize; a side of 0 is unset
     QTest::addColumn<QSize>("texture");
-    QTest::newRow("tile") << QSize(1000, 1500) << 124.0 << QSize(310, 465) << 0 << QSize(310, 465);
+    QTest::newRow("tile") << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize()
+                          << QSize(310, 465);
     QTest::newRow("odd height rounds")
-        << QSize(1000, 1500) << 342.0 << QSize(855, 1283) << 0 << QSize(855, 1283);
+        << QSize(1000, 1500) << 342.0 << QSize(855, 1283) << QSize() << QSize(855, 1283);
     QTest::newRow("exactly as wide")
-        << QSize(1000, 1500) << 400.0 << QSize(1000, 1500) << 0 << QSize(1000, 1500);
+        << QSize(1000, 1500) << 400.0 << QSize(1000, 1500) << QSize() << QSize(1000, 1500);
     QTest::newRow("never enlarged")
-        << QSize(200, 300) << 342.0 << QSize(200, 300) << 0 << QSize(200, 300);
-    QTest::newRow("drawn at its width")
-        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << 124 << QSize(124, 186);
-    QTest::newRow("drawn wider than kept")
-        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << 400 << QSize(310, 465);
+        << QSize(200, 300) << 342.0 << QSize(200, 300) << QSize() << QSize(200, 300);
+    QTest::newRow("drawn in a tile")
+        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize(124, 180) << QSize(124, 186);
+    QTest::newRow("only the width said")
+        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize(124, 0) << QSize(124, 186);
+    // A wide picture in a square box: the height decides, so the crop stays sharp.
+    QTest::newRow("box taller than the picture")
+        << QSize(1000, 500) << 124.0 << QSize(310, 155) << QSize(124, 124) << QSize(248, 124);
+    QTest::newRow("drawn larger than kept")
+        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize(400, 600) << QSize(310, 465);
 }
 
 void TestImageCache::decodesNoWiderThanAsked()
@@ -163,12 +169,12 @@ void TestImageCache::decodesNoWiderThanAsked()
     QFETCH(QSize, original);
     QFETCH(double, displayWidth);
     QFETCH(QSize, decoded);
-    QFETCH(int, shownWidth);
+    QFETCH(QSize, shown);
     QFETCH(QSize, texture);
     _server->route("/t/p/w342/poster.png", picture(original));
     // The query and the escaped space must survive the trip through the image id.
     const QString url = _server->url("/t/p/w342/poster.png?v=a%20b&k=1");
-    const auto response = ask(posterImage(url, displayWidth), QSize(shownWidth, 0));
+    const auto response = ask(posterImage(url, displayWidth), shown);
     const Answer answer = response.answer();
     QVERIFY(answer.finished);
     QCOMPARE(answer.error, QString());

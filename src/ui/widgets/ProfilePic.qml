@@ -28,6 +28,6 @@ Rectangle {
         anchors.fill: parent
         radius: pic.radius
         source: pic.file
-        sourceSize.width: Math.round(2.5 * pic.size)
+        sourceSize: Qt.size(Math.round(2.5 * pic.size), Math.round(2.5 * pic.size))
     }
 }

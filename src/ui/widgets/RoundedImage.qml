@@ -15,8 +15,11 @@ Item {
     Image {
         id: picture
         anchors.fill: parent
-        // Made as wide as it is drawn on this screen.
-        sourceSize.width: Math.ceil(box.width * Widgets.drawScale * Screen.devicePixelRatio)
+        // Made as large as it is drawn on this screen.
+        sourceSize: {
+            const k = Widgets.drawScale * Screen.devicePixelRatio;
+            return Qt.size(Math.ceil(box.width * k), Math.ceil(box.height * k));
+        }
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         visible: false
