@@ -36,7 +36,6 @@ void nameApplication()
 
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
-    const std::jthread driver = openGraphicsDriver();
     loadFonts();
     useStyle();
     ImageCache::instance().setLimits(2000, 419430400);
@@ -85,6 +84,7 @@ int main(int argc, char** argv)
 
     QGuiApplication gui(argc, argv);
     qCInfo(lcStartup) << "application made";
+    const std::jthread driver = openGraphicsDriver();
     nameApplication();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("mirsa"));
     // The player library, and Qt Quick on OpenGL for its picture, before any window.
