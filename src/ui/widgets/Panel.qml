@@ -4,6 +4,7 @@ import Mirsa
 
 // A surface box inset from the page edges like the section headings.
 Item {
+    id: panel
     default property alias content: inner.data
     property real padding: 16
     implicitHeight: box.implicitHeight
@@ -12,7 +13,7 @@ Item {
         id: box
         x: 20
         width: parent.width - 40
-        implicitHeight: inner.childrenRect.height + 2 * parent.padding
+        implicitHeight: inner.childrenRect.height + 2 * panel.padding
         height: implicitHeight
         color: Theme.surface
         border.color: Theme.line
@@ -20,9 +21,9 @@ Item {
 
         Item {
             id: inner
-            x: parent.parent.padding
-            y: parent.parent.padding
-            width: parent.width - 2 * parent.parent.padding
+            x: panel.padding
+            y: panel.padding
+            width: parent.width - 2 * panel.padding
         }
     }
 }
