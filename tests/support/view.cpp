@@ -45,6 +45,11 @@ QList<QQuickItem*> allItems(QQuickItem* item)
     return out;
 }
 
+QPoint centreOf(const QQuickItem* item)
+{
+    return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+}
+
 bool reallyVisible(const QQuickItem* item)
 {
     for (; item; item = item->parentItem())
@@ -82,8 +87,7 @@ void View::click(const QString& text)
 {
     for (auto* item : withText(text)) {
         if (!reallyVisible(item)) continue;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(_view.get(), Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(_view.get(), Qt::LeftButton, {}, centreOf(item));
         return;
     }
     QFAIL(qPrintable(QStringLiteral("nothing visible shows \"%1\"").arg(text)));

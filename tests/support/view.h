@@ -37,3 +37,5 @@ private:
 QList<QQuickItem*> allItems(QQuickItem* item);
 // Whether the item and all its ancestors are visible.
 bool reallyVisible(const QQuickItem* item);
+// The item's centre in its window, where a click on it lands.
+QPoint centreOf(const QQuickItem* item);

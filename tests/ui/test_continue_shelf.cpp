@@ -40,11 +40,6 @@ void clearHistory()
     app().notifyListeners();
 }
 
-QPoint centreOf(const QQuickItem* item)
-{
-    return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
-}
-
 } // namespace
 
 class TestContinueShelf : public QObject {

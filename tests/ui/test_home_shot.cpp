@@ -8,6 +8,7 @@
 #include "shelf_screen.h"
 #include "support/fake_catalogue.h"
 #include "support/test_home.h"
+#include "support/view.h"
 #include "support/wait.h"
 #include "title_search.h"
 #include "ui/fonts.h"
@@ -51,8 +52,7 @@ bool click(QQuickWindow* window, const char* name, const QString& value)
 {
     QQuickItem* item = findShown(window, name, value);
     if (!item) return false;
-    const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
     return true;
 }
 

@@ -64,8 +64,7 @@ bool overlayGone(View& view)
 void clickItem(View& view, QQuickItem* item)
 {
     QVERIFY(item);
-    const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
-    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(item));
 }
 
 void clickText(View& view, QQuickItem* under, const QString& text)

@@ -52,11 +52,6 @@ WordsController* controllerOf(const View& view)
     return view.root()->property("controller").value<WordsController*>();
 }
 
-QPoint centreOf(const QQuickItem* item)
-{
-    return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
-}
-
 // Scrolls the page to its end, where the buttons and chips under the list are, until the
 // item is drawn inside the window (the list may grow as its delegates are laid out).
 bool scrolledToShow(View& view, const QString& objectName)
