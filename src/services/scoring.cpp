@@ -467,9 +467,10 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
     const double dn = double(n);
     const auto at85 = ranks.begin() + qsizetype(std::min(n - 1, size_t(std::floor(0.85 * dn))));
     const auto at95 = ranks.begin() + qsizetype(std::min(n - 1, size_t(std::floor(0.95 * dn))));
+    // r85 is read before the second partition, which reorders everything from at85 on.
     std::nth_element(ranks.begin(), at85, ranks.end());
-    std::nth_element(at85, at95, ranks.end());
     score.r85 = *at85;
+    std::nth_element(at85, at95, ranks.end());
     score.r95 = *at95;
     std::array<size_t, 4> bands{};
     size_t unknown = 0;

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
 
 using namespace std::chrono_literals;
 
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void cefrIndex();
     void counting_data();
     void counting();
+    void percentilesInAnyOrder_data();
+    void percentilesInAnyOrder();
     void songAndSoundLinesCountInAverage();
     void nothingCountedGivesQuestionMark();
     void rankFactorComesBeforeBounds();
@@ -300,6 +305,55 @@ void TestScoring::counting()
     QCOMPARE(counted(s), words);
     QCOMPARE(s.tokens, tokens);
     QCOMPARE(s.uniques, int(s.words.size()));
+}
+
+void TestScoring::percentilesInAnyOrder_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {1, 2, 19, 20, 1000, 6864})
+        QTest::addRow("%d ranks", size) << size;
+}
+
+void TestScoring::percentilesInAnyOrder()
+{
+    // A known list of ranks, each word counted with its own rank: listed words of four letters
+    // or fewer, common enough to be counted however often they come, and one word in ten
+    // unlisted (counted once each, so the cap on rare words never applies).
+    QFETCH(int, size);
+    const QStringList listed = filler(3000);
+    FreqList freq = listOf(listed, "fr");
+    const QStringList unlisted = filler(size);
+    QStringList words;
+    std::vector<int> ranks;
+    for (int i = 0; i < size; ++i) {
+        const bool rare = i % 10 == 9;
+        const int rank = rare ? notFoundRank : 1 + int((qint64(i) * 7919) % 3000);
+        words << (rare ? QStringLiteral("xx") + unlisted[i] : listed[rank - 1]);
+        ranks.push_back(rank);
+    }
+    std::vector<int> sorted = ranks;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    const int r85 = sorted[std::min(n - 1, size_t(std::floor(0.85 * double(n))))];
+    const int r95 = sorted[std::min(n - 1, size_t(std::floor(0.95 * double(n))))];
+
+    std::mt19937 shuffle(size);
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    for (int round = 0; round < 20; ++round) {
+        std::shuffle(order.begin(), order.end(), shuffle);
+        QStringList lines;
+        for (size_t i = 0; i < n; i += 8) {
+            QStringList line;
+            for (size_t k = i; k < std::min(n, i + 8); ++k)
+                line << words[order[k]];
+            lines << line.join(u' ');
+        }
+        const Score s = scoreLines(lines, langById("fr"), freq, "subtitles");
+        QCOMPARE(s.tokens, size);
+        QCOMPARE(s.r85, r85);
+        QCOMPARE(s.r95, r95);
+    }
 }
 
 void TestScoring::songAndSoundLinesCountInAverage()
