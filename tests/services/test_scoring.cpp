@@ -31,6 +31,9 @@ Json scoreRecord()
         "source": "other:fr"})");
 }
 
+// Words of a list, each with its rank.
+using Placed = QList<std::pair<QString, int>>;
+
 Cue cue(int i, std::chrono::microseconds length, const QString& text)
 {
     const std::chrono::microseconds start = i * 4s;
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void counting();
     void percentilesInAnyOrder_data();
     void percentilesInAnyOrder();
+    void handWorkedLevels_data();
+    void handWorkedLevels();
     void songAndSoundLinesCountInAverage();
     void nothingCountedGivesQuestionMark();
     void rankFactorComesBeforeBounds();
@@ -288,6 +293,12 @@ void TestScoring::counting_data()
     QTest::newRow("no compounds in French")
         << "fr" << QStringList{"arbeit", "zeit"} << QStringList{"arbeitszeit"}
         << "arbeitszeit:1:60000" << 1;
+    QTest::newRow("contraction: listed through its pieces inside a line")
+        << "fr" << QStringList{"je", "dis", "c'", "est"} << QStringList{"je dis C'est", "c'est"}
+        << "c'est:2:4 dis:1:2 je:1:1" << 4;
+    QTest::newRow("contraction: often capitalised but common through its pieces")
+        << "fr" << (QStringList{"je", "c'", "est"} + filler(1000))
+        << QStringList{"C'est je", "C'est je", "C'est je"} << "c'est:3:3 je:3:1" << 6;
     QTest::newRow("stem of a rare inflection")
         << "fr" << (filler(3100) + QStringList{"chanter"}) << QStringList{"chanterons"}
         << "chanterons:1:3101" << 1;
@@ -354,6 +365,70 @@ void TestScoring::percentilesInAnyOrder()
         QCOMPARE(s.r85, r85);
         QCOMPARE(s.r95, r95);
     }
+}
+
+void TestScoring::handWorkedLevels_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<Placed>("list");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("tokens");
+    QTest::addColumn<int>("r85");
+    QTest::addColumn<int>("r95");
+    QTest::addColumn<QString>("level");
+
+    // Ranks counted: c'est 2 (x3), un 5, chat 6, j'ai 4 (x2), vu 10, l'homme 1500 (l' 7, homme
+    // 1500), la 11, maison 2500, qu'il 9 (qu' 8, il 9), est 2, beau 12 (x2), une 13, voiture
+    // 4000, aujourd'hui 14 (listed whole). Sorted, 18 of them: r85 is the 16th (index 15) and
+    // r95 the 18th: 1500 and 4000. 1500 / 1.08 rounds to 1389: A2.
+    QTest::newRow("French") << "fr"
+                            << Placed{{"c'", 1},        {"est", 2},          {"j'", 3},
+                                      {"ai", 4},        {"un", 5},           {"chat", 6},
+                                      {"l'", 7},        {"qu'", 8},          {"il", 9},
+                                      {"vu", 10},       {"la", 11},          {"beau", 12},
+                                      {"une", 13},      {"aujourd'hui", 14}, {"homme", 1500},
+                                      {"maison", 2500}, {"voiture", 4000}}
+                            << QStringList{"C'est un chat.",    "J'ai vu l’homme.",
+                                           "C'est la maison.",  "Qu'il est beau !",
+                                           "J'ai une voiture.", "Aujourd’hui, c'est beau."}
+                            << 18 << 1500 << 4000 << "A2";
+    // Ranks counted: i 1 (x2), don't 5 (x2; don 5, 't 4), know 7 (x2), it's 3 (x2; it 3, 's 2),
+    // right 9 (x2), you're 8 (you 6, 're 8), i'm 14 (i 1, 'm 14), here 800, we'll 650 (we 10,
+    // 'll 650), see 700, you 6, can't 13 (can 13, 't 4), go 16 (x2), a 17, trap 900. Sorted, 21
+    // of them: r85 is index 17 (650), r95 index 19 (800). 650 / 0.51 rounds to 1275: A2.
+    QTest::newRow("English") << "en"
+                             << Placed{{"i", 1},      {"'s", 2},    {"it", 3},    {"'t", 4},
+                                       {"don", 5},    {"you", 6},   {"know", 7},  {"'re", 8},
+                                       {"right", 9},  {"we", 10},   {"can", 13},  {"'m", 14},
+                                       {"go", 16},    {"a", 17},    {"'ll", 650}, {"see", 700},
+                                       {"here", 800}, {"trap", 900}}
+                             << QStringList{"I don't know.",       "It's right.", "You're right.",
+                                            "I'm here.",           "We'll see.",  "You can't go.",
+                                            "I know it's a trap.", "Don't go!"}
+                             << 21 << 650 << 800 << "A2";
+}
+
+void TestScoring::handWorkedLevels()
+{
+    QFETCH(QString, lang);
+    QFETCH(Placed, list);
+    QFETCH(QStringList, lines);
+    QFETCH(int, tokens);
+    QFETCH(int, r85);
+    QFETCH(int, r95);
+    QFETCH(QString, level);
+    // Each word at its rank, made-up words in between.
+    QStringList words = filler(list.last().second);
+    for (const auto& [word, rank] : list)
+        words[rank - 1] = word;
+    FreqList freq = listOf(words, lang);
+    const Lang& row = lang == u"en" ? englishLang() : langById(lang);
+    const Score s = scoreLines(lines, row, freq, "subtitles");
+    QCOMPARE(s.tokens, tokens);
+    QCOMPARE(s.r85, r85);
+    QCOMPARE(s.r95, r95);
+    QCOMPARE(s.level, level);
+    QCOMPARE(s.unk, 0.0);
 }
 
 void TestScoring::songAndSoundLinesCountInAverage()
