@@ -57,6 +57,8 @@ private Q_SLOTS:
     void levelsLocallyAndStores();
     void newestFirstThreeAtOnce();
     void onlyGoodFilesCount();
+    void filesInAnyCodeOfTheLanguage_data();
+    void filesInAnyCodeOfTheLanguage();
     void seriesFallsBackToLaterEpisodes();
     void missingFileRecordsNoLevel();
     void tooBusyPausesTheQueue();
@@ -217,6 +219,49 @@ void TestScores::onlyGoodFilesCount()
     QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt3"), 10000);
     QVERIFY(!state->scoreOf("tt3"));
     QCOMPARE(fileText(home->path("scores3/de_tt3.json")), QStringLiteral("null"));
+}
+
+void TestScores::filesInAnyCodeOfTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");     // the learner's language
+    QTest::addColumn<QString>("fileLang"); // the only file's label
+    QTest::addColumn<QString>("source");   // of the level; empty: the file is not used
+    const QList<std::array<const char*, 3>> rows{
+        {"de", "deu", "subtitles"},
+        {"de", "ger", "subtitles"},
+        {"de", "de", "subtitles"},
+        {"de", "GER", "subtitles"},
+        {"fr", "fre", "subtitles"},
+        {"nl", "dut", "subtitles"},
+        {"el", "gre", "subtitles"},
+        {"ro", "rum", "subtitles"},
+        {"cs", "cze", "subtitles"},
+        {"pt", "pob", "subtitles"},
+        {"pt", "por", "subtitles"},
+        {"pt", "pt", "subtitles"},
+        {"de", "eng", "english"},
+        {"de", "en", "english"},
+        {"de", "fre", ""},
+        {"fr", "ger", ""},
+        {"de", "", ""},
+    };
+    for (const auto& [lang, file, source] : rows)
+        QTest::addRow("%s, file %s", lang, file) << lang << file << source;
+}
+
+void TestScores::filesInAnyCodeOfTheLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, fileLang);
+    QFETCH(QString, source);
+    server->route("/freq/*", FakeServer::text(listText(filler(2000)).toUtf8()));
+    state->setLang(lang);
+    offer("movie", "tt50", {{fileLang, srt(60)}});
+    state->queueScore(title("tt50"));
+    QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt50"), 10000);
+    QCOMPARE(server->count("/files/tt50-0.srt"), source.isEmpty() ? 0 : 1);
+    const auto score = state->scoreOf("tt50");
+    QCOMPARE(score ? score->source : QString(), source);
 }
 
 void TestScores::seriesFallsBackToLaterEpisodes()
