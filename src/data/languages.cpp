@@ -97,6 +97,23 @@ QList<Lang> makeLangs()
     };
 }
 
+// The older three-letter form of an OpenSubtitles code, which files and tracks are still
+// labelled with; empty when there is none.
+QString olderOsCode(const QString& osCode)
+{
+    static const QHash<QString, QString> older{
+        {"deu", "ger"}, {"fra", "fre"}, {"nld", "dut"}, {"zho", "chi"},
+        {"ron", "rum"}, {"ces", "cze"}, {"ell", "gre"}, {"pob", "por"},
+    };
+    return older.value(osCode);
+}
+
+// The list code up to its underscore: pt for pt_br.
+QString twoLetterCode(const Lang& lang)
+{
+    return lang.freqCode.section(QLatin1Char('_'), 0, 0);
+}
+
 } // namespace
 
 const QList<Lang>& allLangs()
@@ -132,6 +149,13 @@ QSet<QString> Lang::osAll() const
     return codes;
 }
 
+bool Lang::isSubtitleCode(const QString& code) const
+{
+    const QString lower = code.toLower();
+    if (lower.isEmpty()) return false;
+    return osAll().contains(lower) || lower == olderOsCode(osCode) || lower == twoLetterCode(*this);
+}
+
 QString Lang::searchWord() const
 {
     // Languages whose search word is not simply their English name in lower case.
@@ -143,5 +167,13 @@ QString Lang::searchWord() const
 QString whisperLanguage(const Lang& lang)
 {
     if (lang.id == QLatin1String("lev")) return QStringLiteral("ar");
-    return lang.freqCode.section(QLatin1Char('_'), 0, 0);
+    return twoLetterCode(lang);
+}
+
+QSet<QString> trackCodes(const Lang& lang)
+{
+    QSet<QString> codes{lang.osCode, lang.wiktCode, twoLetterCode(lang)};
+    if (const QString older = olderOsCode(lang.osCode); !older.isEmpty()) codes.insert(older);
+    if (lang.id == QLatin1String("pt")) codes << QStringLiteral("pt") << QStringLiteral("pt-br");
+    return codes;
 }

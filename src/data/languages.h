@@ -36,6 +36,9 @@ public:
 
     // OpenSubtitles codes whose files count as this language.
     QSet<QString> osAll() const;
+    // Whether a subtitle file labelled with this code, in any case, is in this language: a code
+    // of osAll, the older three-letter form of osCode (ger for deu) or the two-letter code.
+    bool isSubtitleCode(const QString& code) const;
     // English lower-case word used in book and audiobook searches.
     QString searchWord() const;
 
@@ -48,3 +51,5 @@ const Lang& englishLang();
 const Lang& langById(const QString& id);
 // Two-letter code for speech recognition and TMDB.
 QString whisperLanguage(const Lang& lang);
+// The language tags, in lower case, of a video's own audio and subtitle tracks in this language.
+QSet<QString> trackCodes(const Lang& lang);

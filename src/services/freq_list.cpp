@@ -60,11 +60,42 @@ FreqList FreqList::parse(QStringView text, const Lang& lang)
     return list;
 }
 
-int FreqList::rankOf(QStringView word, const Lang& lang)
+int FreqList::listedRank(QStringView word) const
 {
     if (const int* r = ranks.find(word)) return *r;
-    if (lang.freqCode == u"ar") return arabicRank(word);
-    return notFoundRank;
+    return piecesRank(word);
+}
+
+int FreqList::rankOf(QStringView word, const Lang& lang)
+{
+    const int listed = listedRank(word);
+    if (listed != notFoundRank || lang.freqCode != u"ar") return listed;
+    return arabicRank(word);
+}
+
+int FreqList::piecesRank(QStringView word) const
+{
+    // The lists keep elisions and contractions as pieces (c' est, l' homme, don 't), while the
+    // word pattern keeps them whole. The word is split at each apostrophe, the apostrophe kept
+    // once with the piece before it and once with the piece after it; a split is as hard as its
+    // hardest piece (a missing piece makes it notFoundRank), and the easier split wins.
+    if (!word.contains(u'\'')) return notFoundRank;
+    int withBefore = 0; // c' est
+    int withAfter = 0;  // don 't
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype at = word.indexOf(u'\'', start);
+        const qsizetype end = at < 0 ? word.size() : at;
+        if (end == start) return notFoundRank; // not a word the word pattern gives
+        const qsizetype before = start == 0 ? 0 : start - 1;
+        const int* a = ranks.find(word.sliced(start, (at < 0 ? end : end + 1) - start));
+        const int* b = ranks.find(word.sliced(before, end - before));
+        withBefore = std::max(withBefore, a ? *a : notFoundRank);
+        withAfter = std::max(withAfter, b ? *b : notFoundRank);
+        if (at < 0) break;
+        start = at + 1;
+    }
+    return std::min(withBefore, withAfter);
 }
 
 const std::vector<FreqList::Entry>& FreqList::sorted()
@@ -205,10 +236,10 @@ std::optional<QString> FreqList::ocrFix(QStringView word) const
     for (unsigned mask = 1; mask < (1u << n); ++mask) {
         for (int j = 0; j < n; ++j)
             candidate[at[size_t(j)]] = mask & (1u << j) ? u'l' : u'i';
-        const int* r = ranks.find(candidate);
-        if (r && (!best || *r < bestRank)) {
+        const int r = listedRank(candidate);
+        if (r != notFoundRank && (!best || r < bestRank)) {
             best = candidate;
-            bestRank = *r;
+            bestRank = r;
         }
     }
     return best;

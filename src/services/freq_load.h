@@ -24,7 +24,9 @@ public:
     // Normalised word → rank, from the list file.
     WordTable ranks;
 
-    // ranks[word]; otherwise, for Arabic, arabicRank(word); otherwise notFoundRank.
+    // ranks[word], or for a word that the list keeps only in pieces split at its apostrophes
+    // (c' est, don 't), the rank of its pieces; when neither, for Arabic, arabicRank(word);
+    // otherwise notFoundRank.
     int rankOf(QStringView word, const Lang& lang);
     // A better rank for a long word through a listed word sharing most of its beginning.
     int stemRank(QStringView word, int rank);
@@ -37,6 +39,10 @@ public:
     std::optional<QString> ocrFix(QStringView word) const;
 
 private:
+    // ranks[word], or the rank of its apostrophe pieces; notFoundRank when neither.
+    int listedRank(QStringView word) const;
+    int piecesRank(QStringView word) const;
+
     struct Entry {
         QStringView word; // into a key of ranks
         int rank;

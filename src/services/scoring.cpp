@@ -343,7 +343,8 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
         text.add(line, lang);
 
     auto words = [&] { return size_t(text.wordIds.size()); };
-    // The list's rank of each word, through arabicRank for Arabic; -1 until it is needed.
+    // The list's rank of each word (rankOf); -1 until it is needed. Most words are listed as
+    // they stand and are looked up all at once; the others take rankOf's longer ways once each.
     std::vector<int> base(words());
     {
         std::vector<QStringView> all(words());
@@ -351,14 +352,11 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
             all[w] = text.word(int(w));
         const std::vector<const int*> listed = freq.ranks.findAll(all);
         for (size_t w = 0; w < all.size(); ++w)
-            base[w] = listed[w] ? *listed[w] : arabic ? -1 : notFoundRank;
+            base[w] = listed[w] ? *listed[w] : -1;
     }
     auto baseRank = [&](int w) {
         int& r = base[size_t(w)];
-        if (r < 0) {
-            const int* listed = freq.ranks.find(text.word(w));
-            r = listed ? *listed : arabic ? freq.arabicRank(text.word(w)) : notFoundRank;
-        }
+        if (r < 0) r = freq.rankOf(text.word(w), lang);
         return r;
     };
 
@@ -467,9 +465,10 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
     const double dn = double(n);
     const auto at85 = ranks.begin() + qsizetype(std::min(n - 1, size_t(std::floor(0.85 * dn))));
     const auto at95 = ranks.begin() + qsizetype(std::min(n - 1, size_t(std::floor(0.95 * dn))));
+    // r85 is read before the second partition, which reorders everything from at85 on.
     std::nth_element(ranks.begin(), at85, ranks.end());
-    std::nth_element(at85, at95, ranks.end());
     score.r85 = *at85;
+    std::nth_element(at85, at95, ranks.end());
     score.r95 = *at95;
     std::array<size_t, 4> bands{};
     size_t unknown = 0;

@@ -36,7 +36,9 @@ class AppState : public QObject {
 
 public:
     // The version of the score cache: raising it discards every stored score at next start.
-    static constexpr int scoreCacheVersion = 3;
+    // 4: levels read the 85th percentile right, rank contractions through their pieces and use
+    // subtitle files labelled with any code of the language.
+    static constexpr int scoreCacheVersion = 4;
     static constexpr std::chrono::milliseconds keyringWait{3000};
 
     // The app has exactly one, app(); tests make their own to start from a clean state.

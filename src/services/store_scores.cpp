@@ -235,14 +235,13 @@ QCoro::Task<std::optional<Score>> AppState::_scoreFromSubs(Meta meta, Lang lang,
     if (meta.type == QLatin1String("series"))
         for (int e = 2; e <= 5; ++e)
             episodes << QStringLiteral("%1:1:%2").arg(meta.id).arg(e);
-    const QSet<QString> codes = lang.osAll();
     QList<Cue> collected;
     int counted = 0;
     for (const QString& episode : episodes) {
         if (counted >= 1500) break;
         QList<SubFile> files;
         for (const SubFile& f : co_await fetchSubtitleFiles(meta.type, episode))
-            if (codes.contains(f.lang) && files.size() < 3) files << f;
+            if (lang.isSubtitleCode(f.lang) && files.size() < 3) files << f;
         for (const SubFile& f : files) {
             // Subtitle files come in legacy encodings too: decode them as subtitle files.
             const QList<Cue> cues =

@@ -28,7 +28,7 @@ struct StreamItem {
     bool hasSubs(const Lang& lang) const;
 };
 
-// One subtitle file; lang is the add-on's three-letter code ("eng", "pob").
+// One subtitle file; lang is the language code as the add-on gives it ("eng", "pob", "ger", "en").
 struct SubFile {
     QString url;
     QString lang;

@@ -165,7 +165,7 @@ void TestCliLevel::levelsCatalogueTitlesThroughTheQueue()
     QCOMPARE(first["key"].get<std::string>(), "es|tt1");
     QCOMPARE(first["score"]["tokens"].get<int>(), 320);
     QVERIFY(Json::parse(lines[1].toStdString())["score"].is_null()); // no subtitles: no level
-    QVERIFY(QFileInfo::exists(home.path("scores3/es_tt1.json")));
+    QVERIFY(QFileInfo::exists(home.path("scores4/es_tt1.json")));
     QVERIFY(r.err.contains("levelling 2 of 2"));
     QVERIFY(!home.prefs()->contains("lang")); // the learner's language is left alone
 }

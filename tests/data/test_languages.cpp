@@ -14,6 +14,10 @@ private Q_SLOTS:
     void levantineAndMsaShareCodesOnly();
     void osAll_data();
     void osAll();
+    void subtitleCodes_data();
+    void subtitleCodes();
+    void trackCodes_data();
+    void trackCodes();
     void whisper_data();
     void whisper();
     void english();
@@ -172,6 +176,51 @@ void TestLanguages::osAll()
     QFETCH(QString, id);
     QFETCH(QStringList, codes);
     QCOMPARE(langById(id).osAll(), QSet<QString>(codes.cbegin(), codes.cend()));
+}
+
+void TestLanguages::subtitleCodes_data()
+{
+    QTest::addColumn<QString>("id"); // "en": the English row
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("others");
+    QTest::newRow("de") << "de" << QStringList{"deu", "ger", "de", "DEU", "Ger"}
+                        << QStringList{"eng", "en", "fre", "", "deu "};
+    QTest::newRow("pt") << "pt" << QStringList{"pob", "por", "pt"} << QStringList{"pt_br", "pt-br"};
+    QTest::newRow("zh") << "zh" << QStringList{"zho", "zhc", "chi", "zh"} << QStringList{"zh_cn"};
+    QTest::newRow("lev") << "lev" << QStringList{"ara", "ar"} << QStringList{"lev"};
+    QTest::newRow("no") << "no" << QStringList{"nor", "no"} << QStringList{"nb"};
+    QTest::newRow("en") << "en" << QStringList{"eng", "en", "EN"} << QStringList{"deu", "e"};
+}
+
+void TestLanguages::subtitleCodes()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, others);
+    const Lang& lang = id == u"en" ? englishLang() : langById(id);
+    for (const QString& code : codes)
+        QVERIFY2(lang.isSubtitleCode(code), qPrintable(code));
+    for (const QString& code : others)
+        QVERIFY2(!lang.isSubtitleCode(code), qPrintable(code));
+}
+
+void TestLanguages::trackCodes_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("de") << "de" << QStringList{"deu", "de", "ger"};
+    QTest::newRow("pt") << "pt" << QStringList{"pob", "pt", "por", "pt-br"};
+    QTest::newRow("no") << "no" << QStringList{"nor", "nb", "no"};
+    QTest::newRow("zh") << "zh" << QStringList{"zho", "zh", "chi"};
+    QTest::newRow("lev") << "lev" << QStringList{"ara", "ar"};
+    QTest::newRow("es") << "es" << QStringList{"spa", "es"};
+}
+
+void TestLanguages::trackCodes()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, codes);
+    QCOMPARE(::trackCodes(langById(id)), QSet<QString>(codes.cbegin(), codes.cend()));
 }
 
 void TestLanguages::whisper_data()

@@ -40,6 +40,9 @@ private Q_SLOTS:
     void ocrFix_data();
     void ocrFix();
     void rankOf();
+    void contractions_data();
+    void contractions();
+    void ocrFixFindsContractions();
     void freqUrl_data();
     void freqUrl();
     void concurrentCallersShareOneDownload();
@@ -253,6 +256,50 @@ void TestFreq::rankOf()
     FreqList ar = listOf({"من", "كتاب"}, "ar");
     QCOMPARE(ar.rankOf(u"الكتاب", langById("lev")), 2);
     QCOMPARE(ar.rankOf(u"الكتاب", langById("de")), 60000); // Arabic rules follow the language
+}
+
+void TestFreq::contractions_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("rank");
+    QTest::newRow("elision, apostrophe with the piece before") << "fr"
+                                                               << "c'est" << 2;
+    QTest::newRow("the harder piece") << "fr"
+                                      << "l'homme" << 4;
+    QTest::newRow("the easier of the two splits") << "en"
+                                                  << "don't" << 6;
+    QTest::newRow("listed whole keeps its rank") << "fr"
+                                                 << "aujourd'hui" << 7;
+    QTest::newRow("a piece missing") << "fr"
+                                     << "qu'est" << 60000;
+    QTest::newRow("three pieces") << "fr"
+                                  << "c'l'est" << 3;
+    QTest::newRow("mixed forms do not count") << "en"
+                                              << "c'est't" << 60000;
+    QTest::newRow("no apostrophe") << "fr"
+                                   << "cest" << 60000;
+    QTest::newRow("empty piece") << "fr"
+                                 << "'est" << 60000;
+    QTest::newRow("Arabic rules come after the pieces") << "ar"
+                                                        << "l'est" << 3;
+}
+
+void TestFreq::contractions()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, word);
+    QFETCH(int, rank);
+    FreqList list =
+        listOf({"c'", "est", "l'", "homme", "don", "'t", "aujourd'hui", "t", "don'"}, lang);
+    QCOMPARE(list.rankOf(word, langById(lang)), rank);
+}
+
+void TestFreq::ocrFixFindsContractions()
+{
+    // "I'll" read as "i'ii": the list holds "i" and "'ll", not the word.
+    const FreqList list = listOf({"i", "'ll", "you"}, "fr");
+    QCOMPARE(list.ocrFix(u"i'ii").value_or(QString()), QStringLiteral("i'll"));
 }
 
 void TestFreq::freqUrl_data()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void levelsLocallyAndStores();
     void newestFirstThreeAtOnce();
     void onlyGoodFilesCount();
+    void filesInAnyCodeOfTheLanguage_data();
+    void filesInAnyCodeOfTheLanguage();
     void seriesFallsBackToLaterEpisodes();
     void missingFileRecordsNoLevel();
     void tooBusyPausesTheQueue();
@@ -152,7 +154,7 @@ void TestScores::scoreFileNames()
     QCOMPARE(path.isEmpty() ? QString() : QFileInfo(path).fileName(), file);
     if (!path.isEmpty())
         QCOMPARE(QFileInfo(path).absolutePath(),
-                 QFileInfo(home->path("scores3")).absoluteFilePath());
+                 QFileInfo(home->path("scores4")).absoluteFilePath());
 }
 
 void TestScores::levelsLocallyAndStores()
@@ -168,7 +170,7 @@ void TestScores::levelsLocallyAndStores()
     QCOMPARE(score->source, QStringLiteral("subtitles"));
     QCOMPARE(score->tokens, 480);
     QCOMPARE(state->scoredCount, 1);
-    QVERIFY(fileText(home->path("scores3/de_tt1.json")).startsWith("{\"level\""));
+    QVERIFY(fileText(home->path("scores4/de_tt1.json")).startsWith("{\"level\""));
     QVERIFY(fileText(home->path("player.log"))
                 .contains(QRegularExpression("score tt1 de -> \\S+ \\(subtitles\\) in \\d+ ms")));
     QVERIFY(spy.count() >= 1);
@@ -216,7 +218,50 @@ void TestScores::onlyGoodFilesCount()
     state->queueScore(title("tt3"));
     QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt3"), 10000);
     QVERIFY(!state->scoreOf("tt3"));
-    QCOMPARE(fileText(home->path("scores3/de_tt3.json")), QStringLiteral("null"));
+    QCOMPARE(fileText(home->path("scores4/de_tt3.json")), QStringLiteral("null"));
+}
+
+void TestScores::filesInAnyCodeOfTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");     // the learner's language
+    QTest::addColumn<QString>("fileLang"); // the only file's label
+    QTest::addColumn<QString>("source");   // of the level; empty: the file is not used
+    const QList<std::array<const char*, 3>> rows{
+        {"de", "deu", "subtitles"},
+        {"de", "ger", "subtitles"},
+        {"de", "de", "subtitles"},
+        {"de", "GER", "subtitles"},
+        {"fr", "fre", "subtitles"},
+        {"nl", "dut", "subtitles"},
+        {"el", "gre", "subtitles"},
+        {"ro", "rum", "subtitles"},
+        {"cs", "cze", "subtitles"},
+        {"pt", "pob", "subtitles"},
+        {"pt", "por", "subtitles"},
+        {"pt", "pt", "subtitles"},
+        {"de", "eng", "english"},
+        {"de", "en", "english"},
+        {"de", "fre", ""},
+        {"fr", "ger", ""},
+        {"de", "", ""},
+    };
+    for (const auto& [lang, file, source] : rows)
+        QTest::addRow("%s, file %s", lang, file) << lang << file << source;
+}
+
+void TestScores::filesInAnyCodeOfTheLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, fileLang);
+    QFETCH(QString, source);
+    server->route("/freq/*", FakeServer::text(listText(filler(2000)).toUtf8()));
+    state->setLang(lang);
+    offer("movie", "tt50", {{fileLang, srt(60)}});
+    state->queueScore(title("tt50"));
+    QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt50"), 10000);
+    QCOMPARE(server->count("/files/tt50-0.srt"), source.isEmpty() ? 0 : 1);
+    const auto score = state->scoreOf("tt50");
+    QCOMPARE(score ? score->source : QString(), source);
 }
 
 void TestScores::seriesFallsBackToLaterEpisodes()
@@ -244,7 +289,7 @@ void TestScores::missingFileRecordsNoLevel()
     state->queueScore(title("tt7"));
     QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt7"), 10000);
     QVERIFY(state->triedScore("tt7"));
-    QCOMPARE(fileText(home->path("scores3/de_tt7.json")), QStringLiteral("null"));
+    QCOMPARE(fileText(home->path("scores4/de_tt7.json")), QStringLiteral("null"));
     QVERIFY(fileText(home->path("player.log")).contains("score tt7 de failed: HTTP 404"));
 }
 
@@ -321,10 +366,10 @@ void TestScores::sharedServerAnswers()
     QCOMPARE(sent["items"][2]["scoreId"].get<std::string>(), "tt22:1:1");
     QVERIFY(!server->requests.last().headers.contains("authorization")); // own server: no token
     QCOMPARE(state->scoreOf("tt20")->tokens, 999);
-    QCOMPARE(fileText(home->path("scores3/de_tt21.json")), QStringLiteral("null"));
-    QVERIFY(!QFileInfo::exists(home->path("scores3/de_tt99.json")));
+    QCOMPARE(fileText(home->path("scores4/de_tt21.json")), QStringLiteral("null"));
+    QVERIFY(!QFileInfo::exists(home->path("scores4/de_tt99.json")));
     QCOMPARE(state->scoreOf("tt22:1:1")->source, QStringLiteral("other:es")); // in memory only
-    QVERIFY(!QFileInfo::exists(home->path("scores3/de_tt22_1_1.json")));
+    QVERIFY(!QFileInfo::exists(home->path("scores4/de_tt22_1_1.json")));
     QVERIFY(state->isScoring("tt22:1:1")); // still pending; asked again 12 s later
     QTRY_VERIFY_WITH_TIMEOUT(server->count("/shared/scores") >= 2, 5000);
 }

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
 
 using namespace std::chrono_literals;
 
@@ -27,6 +30,9 @@ Json scoreRecord()
         "words": {"zug": 40, "auch": 12, "bahn": 12}, "ranks": {"zug": 800, "auch": 30, "bahn": 700},
         "source": "other:fr"})");
 }
+
+// Words of a list, each with its rank.
+using Placed = QList<std::pair<QString, int>>;
 
 Cue cue(int i, std::chrono::microseconds length, const QString& text)
 {
@@ -52,6 +58,10 @@ private Q_SLOTS:
     void cefrIndex();
     void counting_data();
     void counting();
+    void percentilesInAnyOrder_data();
+    void percentilesInAnyOrder();
+    void handWorkedLevels_data();
+    void handWorkedLevels();
     void songAndSoundLinesCountInAverage();
     void nothingCountedGivesQuestionMark();
     void rankFactorComesBeforeBounds();
@@ -283,6 +293,12 @@ void TestScoring::counting_data()
     QTest::newRow("no compounds in French")
         << "fr" << QStringList{"arbeit", "zeit"} << QStringList{"arbeitszeit"}
         << "arbeitszeit:1:60000" << 1;
+    QTest::newRow("contraction: listed through its pieces inside a line")
+        << "fr" << QStringList{"je", "dis", "c'", "est"} << QStringList{"je dis C'est", "c'est"}
+        << "c'est:2:4 dis:1:2 je:1:1" << 4;
+    QTest::newRow("contraction: often capitalised but common through its pieces")
+        << "fr" << (QStringList{"je", "c'", "est"} + filler(1000))
+        << QStringList{"C'est je", "C'est je", "C'est je"} << "c'est:3:3 je:3:1" << 6;
     QTest::newRow("stem of a rare inflection")
         << "fr" << (filler(3100) + QStringList{"chanter"}) << QStringList{"chanterons"}
         << "chanterons:1:3101" << 1;
@@ -300,6 +316,119 @@ void TestScoring::counting()
     QCOMPARE(counted(s), words);
     QCOMPARE(s.tokens, tokens);
     QCOMPARE(s.uniques, int(s.words.size()));
+}
+
+void TestScoring::percentilesInAnyOrder_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {1, 2, 19, 20, 1000, 6864})
+        QTest::addRow("%d ranks", size) << size;
+}
+
+void TestScoring::percentilesInAnyOrder()
+{
+    // A known list of ranks, each word counted with its own rank: listed words of four letters
+    // or fewer, common enough to be counted however often they come, and one word in ten
+    // unlisted (counted once each, so the cap on rare words never applies).
+    QFETCH(int, size);
+    const QStringList listed = filler(3000);
+    FreqList freq = listOf(listed, "fr");
+    const QStringList unlisted = filler(size);
+    QStringList words;
+    std::vector<int> ranks;
+    for (int i = 0; i < size; ++i) {
+        const bool rare = i % 10 == 9;
+        const int rank = rare ? notFoundRank : 1 + int((qint64(i) * 7919) % 3000);
+        words << (rare ? QStringLiteral("xx") + unlisted[i] : listed[rank - 1]);
+        ranks.push_back(rank);
+    }
+    std::vector<int> sorted = ranks;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    const int r85 = sorted[std::min(n - 1, size_t(std::floor(0.85 * double(n))))];
+    const int r95 = sorted[std::min(n - 1, size_t(std::floor(0.95 * double(n))))];
+
+    std::mt19937 shuffle(size);
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    for (int round = 0; round < 20; ++round) {
+        std::shuffle(order.begin(), order.end(), shuffle);
+        QStringList lines;
+        for (size_t i = 0; i < n; i += 8) {
+            QStringList line;
+            for (size_t k = i; k < std::min(n, i + 8); ++k)
+                line << words[order[k]];
+            lines << line.join(u' ');
+        }
+        const Score s = scoreLines(lines, langById("fr"), freq, "subtitles");
+        QCOMPARE(s.tokens, size);
+        QCOMPARE(s.r85, r85);
+        QCOMPARE(s.r95, r95);
+    }
+}
+
+void TestScoring::handWorkedLevels_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<Placed>("list");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("tokens");
+    QTest::addColumn<int>("r85");
+    QTest::addColumn<int>("r95");
+    QTest::addColumn<QString>("level");
+
+    // Ranks counted: c'est 2 (x3), un 5, chat 6, j'ai 4 (x2), vu 10, l'homme 1500 (l' 7, homme
+    // 1500), la 11, maison 2500, qu'il 9 (qu' 8, il 9), est 2, beau 12 (x2), une 13, voiture
+    // 4000, aujourd'hui 14 (listed whole). Sorted, 18 of them: r85 is the 16th (index 15) and
+    // r95 the 18th: 1500 and 4000. 1500 / 1.08 rounds to 1389: A2.
+    QTest::newRow("French") << "fr"
+                            << Placed{{"c'", 1},        {"est", 2},          {"j'", 3},
+                                      {"ai", 4},        {"un", 5},           {"chat", 6},
+                                      {"l'", 7},        {"qu'", 8},          {"il", 9},
+                                      {"vu", 10},       {"la", 11},          {"beau", 12},
+                                      {"une", 13},      {"aujourd'hui", 14}, {"homme", 1500},
+                                      {"maison", 2500}, {"voiture", 4000}}
+                            << QStringList{"C'est un chat.",    "J'ai vu l’homme.",
+                                           "C'est la maison.",  "Qu'il est beau !",
+                                           "J'ai une voiture.", "Aujourd’hui, c'est beau."}
+                            << 18 << 1500 << 4000 << "A2";
+    // Ranks counted: i 1 (x2), don't 5 (x2; don 5, 't 4), know 7 (x2), it's 3 (x2; it 3, 's 2),
+    // right 9 (x2), you're 8 (you 6, 're 8), i'm 14 (i 1, 'm 14), here 800, we'll 650 (we 10,
+    // 'll 650), see 700, you 6, can't 13 (can 13, 't 4), go 16 (x2), a 17, trap 900. Sorted, 21
+    // of them: r85 is index 17 (650), r95 index 19 (800). 650 / 0.51 rounds to 1275: A2.
+    QTest::newRow("English") << "en"
+                             << Placed{{"i", 1},      {"'s", 2},    {"it", 3},    {"'t", 4},
+                                       {"don", 5},    {"you", 6},   {"know", 7},  {"'re", 8},
+                                       {"right", 9},  {"we", 10},   {"can", 13},  {"'m", 14},
+                                       {"go", 16},    {"a", 17},    {"'ll", 650}, {"see", 700},
+                                       {"here", 800}, {"trap", 900}}
+                             << QStringList{"I don't know.",       "It's right.", "You're right.",
+                                            "I'm here.",           "We'll see.",  "You can't go.",
+                                            "I know it's a trap.", "Don't go!"}
+                             << 21 << 650 << 800 << "A2";
+}
+
+void TestScoring::handWorkedLevels()
+{
+    QFETCH(QString, lang);
+    QFETCH(Placed, list);
+    QFETCH(QStringList, lines);
+    QFETCH(int, tokens);
+    QFETCH(int, r85);
+    QFETCH(int, r95);
+    QFETCH(QString, level);
+    // Each word at its rank, made-up words in between.
+    QStringList words = filler(list.last().second);
+    for (const auto& [word, rank] : list)
+        words[rank - 1] = word;
+    FreqList freq = listOf(words, lang);
+    const Lang& row = lang == u"en" ? englishLang() : langById(lang);
+    const Score s = scoreLines(lines, row, freq, "subtitles");
+    QCOMPARE(s.tokens, tokens);
+    QCOMPARE(s.r85, r85);
+    QCOMPARE(s.r95, r95);
+    QCOMPARE(s.level, level);
+    QCOMPARE(s.unk, 0.0);
 }
 
 void TestScoring::songAndSoundLinesCountInAverage()

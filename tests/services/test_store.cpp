@@ -68,8 +68,8 @@ void TestStore::firstStart()
     QCOMPARE(s->langCode, QStringLiteral("lev"));
     QVERIFY(s->allProgress.isEmpty() && s->history.isEmpty() && s->metas.isEmpty());
     QVERIFY(s->startupNotes.isEmpty());
-    QVERIFY(QFileInfo(home.path("scores3")).isDir());
-    QVERIFY(QDir(home.path("scores3")).isEmpty());
+    QVERIFY(QFileInfo(home.path("scores4")).isDir());
+    QVERIFY(QDir(home.path("scores4")).isEmpty());
     QCOMPARE(s->progress().level, QStringLiteral("A1"));
     QVERIFY(s->allProgress.contains("p1|lev")); // created on first use
 }
@@ -126,16 +126,17 @@ void TestStore::storedSelectionsAreKept()
 void TestStore::oldScoreDirsAreRemoved()
 {
     TestHome home;
-    for (const char* d : {"scores/de", "scores2", "scores3"})
+    for (const char* d : {"scores/de", "scores2", "scores3/de", "scores4"})
         home.dir().mkpath(d);
-    QFile kept(home.path("scores3/de|tt1.json"));
+    QFile kept(home.path("scores4/de|tt1.json"));
     QVERIFY(kept.open(QIODevice::WriteOnly));
     kept.write("{}");
     kept.close();
     auto s = started();
     QTRY_VERIFY(!QFileInfo::exists(home.path("scores")) &&
-                !QFileInfo::exists(home.path("scores2")));
-    QVERIFY(QFileInfo::exists(home.path("scores3/de|tt1.json")));
+                !QFileInfo::exists(home.path("scores2")) &&
+                !QFileInfo::exists(home.path("scores3")));
+    QVERIFY(QFileInfo::exists(home.path("scores4/de|tt1.json")));
 }
 
 void TestStore::initNotifies()
@@ -287,7 +288,7 @@ void TestStore::appStartsWithCorruptPreferences()
     QVERIFY(mirsa.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(recovered(home).size() == 4, 10000);
     QVERIFY(!mirsa.waitForFinished(1500)); // still running
-    QVERIFY(QFileInfo(home.path("scores3")).isDir());
+    QVERIFY(QFileInfo(home.path("scores4")).isDir());
     mirsa.terminate();
     QVERIFY(mirsa.waitForFinished(5000));
     // SIGTERM ends the loop normally, which is where pending saves are written.
