@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The player layer against the mpv command on the same generated 1080p H.264 file, in the
-// same run: time from open to `playing` and to the first drawn picture (against
-// `mpv --vo=null --ao=null --frames=1`), and CPU time while playing with software decoding
-// (against `mpv --vo=gpu`, OpenGL through EGL, the only X11 OpenGL context Debian's mpv has). Needs
-// an X display; without one it runs itself under xvfb-run. Whole-process timings, so it takes no
-// Google Benchmark flags beyond the repetition count.
+// The player layer on a generated 1080p H.264 file, each figure against a baseline in the same
+// run: the first picture on screen after open, against the least libmpv client that shows one
+// (bare_player.h), the two interleaved; and CPU time while playing with software decoding,
+// against `mpv --vo=gpu` (OpenGL through EGL, the only X11 OpenGL context Debian's mpv has).
+// Needs an X display; without one it runs itself under xvfb-run. Whole-process and wall-clock
+// timings, so it takes no Google Benchmark flags beyond the repetition count: each repetition is
+// four pairs of first pictures (short and noisy), and the CPU is measured at most three times.
+#include "bare_player.h"
+#include "loop_until.h"
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
 #include "support/test_media.h"
@@ -33,6 +36,7 @@ extern char** environ;
 namespace {
 
 constexpr int playSeconds = 6;
+constexpr QSize screenSize(1920, 1080);
 
 double median(QList<double> v)
 {
@@ -81,36 +85,32 @@ struct Startup {
     double toFrame = 0;
 };
 
-// One open in a fresh 1080p view already on screen. With `create`, the clock also covers making
-// the player (mpv_create, its start and the render context), as a whole mpv process would.
-std::optional<Startup> openOnce(const QString& file, bool create)
+// One open in a fresh 1080p view already on screen, its player made and settled first.
+std::optional<Startup> openOnce(const QString& file)
 {
     QQuickWindow window;
-    window.resize(1920, 1080);
+    window.resize(screenSize);
     auto* view = new MpvItem(window.contentItem());
-    view->setSize(QSizeF(1920, 1080));
-    std::unique_ptr<MpvPlayer> player;
-    auto make = [&] {
-        player = std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = true, .audio = false});
-        view->setPlayer(player.get());
-    };
-    if (!create) make();
+    view->setSize(screenSize);
+    MpvPlayer player(MpvPlayer::Options{.video = true, .audio = false});
+    view->setPlayer(&player);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return std::nullopt;
-    QTest::qWait(300); // settled; without `create` the render context exists now
+    QTest::qWait(300); // settled: the render context exists now
     Startup s;
     QElapsedTimer clock;
     clock.start();
-    if (create) make();
-    QObject::connect(player.get(), &MediaPlayer::playingChanged, [&](bool on) {
+    bench::LoopUntil both([&] { return s.toFrame > 0 && s.toPlaying > 0; });
+    QObject::connect(&player, &MediaPlayer::playingChanged, [&](bool on) {
         if (on && s.toPlaying == 0) s.toPlaying = double(clock.nsecsElapsed()) / 1e6;
+        both.check();
     });
     QObject::connect(view, &MpvItem::frameRendered, [&] {
         if (s.toFrame == 0) s.toFrame = double(clock.nsecsElapsed()) / 1e6;
+        both.check();
     });
-    player->open(file);
-    if (!QTest::qWaitFor([&] { return s.toFrame > 0 && s.toPlaying > 0; }, 20000))
-        return std::nullopt;
+    player.open(file);
+    if (!both.run(20000)) return std::nullopt;
     return s;
 }
 
@@ -118,9 +118,9 @@ std::optional<Startup> openOnce(const QString& file, bool create)
 int playChild(const QString& file, int seconds)
 {
     QQuickWindow window;
-    window.resize(1920, 1080);
+    window.resize(screenSize);
     auto* view = new MpvItem(window.contentItem());
-    view->setSize(QSizeF(1920, 1080));
+    view->setSize(screenSize);
     MpvPlayer player(MpvPlayer::Options{.video = true, .audio = false});
     view->setPlayer(&player);
     QObject::connect(&player, &MediaPlayer::positionChanged, [&](qint64 ms) {
@@ -168,48 +168,42 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const QStringList once{mpv, "--no-config", "--vo=null", "--ao=null", "--frames=1"};
-    // The same without audio: with an audio track the command drains its audio buffer in real
-    // time before it exits, which is most of its run.
-    const QStringList silent = once + QStringList{"--aid=no"};
-    // Warm the file cache and both programs once, unmeasured.
-    run(once + QStringList{made.path});
-    if (!openOnce(made.path, true)) {
+    // Warm the file cache and both clients once, unmeasured.
+    if (!openOnce(made.path) || !bench::barePlayerFirstFrame(made.path, screenSize)) {
         out << "bench_player: no picture within 20 s\n";
         return 1;
     }
-    QList<double> frame, playing, frameCreate, cmd, cmdSilent;
-    for (int i = 0; i < reps; ++i) {
-        const std::optional<Startup> a = openOnce(made.path, false);
-        const std::optional<Startup> b = openOnce(made.path, true);
-        if (!a || !b) {
+    const int pairs = 4 * reps;
+    QList<double> frame, playing, bare, ratios;
+    for (int i = 0; i < pairs; ++i) {
+        // Alternate which goes first, so that neither always meets a warmer machine.
+        std::optional<Startup> ours;
+        std::optional<double> floor;
+        if (i % 2) floor = bench::barePlayerFirstFrame(made.path, screenSize);
+        ours = openOnce(made.path);
+        if (!(i % 2)) floor = bench::barePlayerFirstFrame(made.path, screenSize);
+        if (!ours || !floor) {
             out << "bench_player: no picture within 20 s\n";
             return 1;
         }
-        frame << a->toFrame;
-        playing << a->toPlaying;
-        frameCreate << b->toFrame;
-        cmd << run(once + QStringList{made.path}).wallMs;
-        cmdSilent << run(silent + QStringList{made.path}).wallMs;
+        frame << ours->toFrame;
+        playing << ours->toPlaying;
+        bare << *floor;
+        ratios << ours->toFrame / *floor;
     }
-    auto line = [&](const QString& what, double ms) {
-        out << what.leftJustified(62) << QString::number(ms, 'f', 1) << " ms\n";
+    auto line = [&](const QString& what, const QString& figure) {
+        out << what.leftJustified(58) << figure << "\n";
     };
-    out << "medians of " << reps << " runs, 1080p H.264, software decoding\n";
-    line("ours: open to playing", median(playing));
-    line("ours: open to first picture drawn", median(frame));
-    line("ours: new player + open to first picture drawn", median(frameCreate));
-    line("mpv --vo=null --ao=null --frames=1 (whole process)", median(cmd));
-    line("mpv --vo=null --ao=null --frames=1 --aid=no (whole process)", median(cmdSilent));
-    auto ratio = [&](const QString& what, double r, const QString& goal) {
-        out << what.leftJustified(62) << QString::number(r, 'f', 2) << goal << "\n";
-    };
-    ratio("ratio open to first picture / mpv", median(frame) / median(cmd), " (goal <= 1.3)");
-    ratio("ratio open to playing / mpv", median(playing) / median(cmd), "");
-    ratio("ratio new player + open to picture / mpv --aid=no",
-          median(frameCreate) / median(cmdSilent), "");
+    auto ms = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" ms"); };
+    out << "first picture, medians of " << pairs
+        << " interleaved pairs, 1080p H.264, software decoding\n";
+    line("ours: open to playing", ms(median(playing)));
+    line("ours: open to first picture on screen", ms(median(frame)));
+    line("bare libmpv client: loadfile to first picture on screen", ms(median(bare)));
+    line("ratio first picture ours / bare client",
+         QStringLiteral("%1x (goal <= 1.30x)").arg(median(ratios), 0, 'f', 2));
 
-    QList<double> ourCpu, theirCpu;
+    QList<double> ourCpu, theirCpu, cpuRatios;
     const int cpuRuns = std::min(reps, 3);
     for (int i = 0; i < cpuRuns; ++i) {
         const ProcessCost a =
@@ -224,14 +218,13 @@ int main(int argc, char** argv)
         }
         ourCpu << a.cpuMs;
         theirCpu << b.cpuMs;
+        cpuRatios << a.cpuMs / b.cpuMs;
     }
-    const double oc = median(ourCpu), tc = median(theirCpu);
-    out << QStringLiteral("CPU for %1 s of 1080p, whole process (median of %2): ours %3 ms, "
-                          "mpv --vo=gpu %4 ms\n")
-               .arg(playSeconds)
-               .arg(cpuRuns)
-               .arg(oc, 0, 'f', 0)
-               .arg(tc, 0, 'f', 0);
-    out << QStringLiteral("ratio CPU ours / mpv:       %1 (goal <= 1.2)\n").arg(oc / tc, 0, 'f', 2);
+    out << "CPU for " << playSeconds << " s of 1080p, whole process, medians of " << cpuRuns
+        << " interleaved runs\n";
+    line("ours: CPU time", ms(median(ourCpu)));
+    line("mpv --vo=gpu: CPU time", ms(median(theirCpu)));
+    line("ratio CPU ours / mpv",
+         QStringLiteral("%1x (goal <= 1.20x)").arg(median(cpuRatios), 0, 'f', 2));
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <mpv/render_gl.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -23,6 +24,14 @@ Q_LOGGING_CATEGORY(lcVideo, "mirsa.video", QtInfoMsg)
 struct mpvitem::Sink {
     std::mutex mutex;
     MpvItem* item = nullptr;
+    // A picture of the video drawn in the frame now being rendered; it counts once swapped.
+    std::atomic<bool> drawn = false;
+
+    // On the render thread, after the window's frame went to the screen.
+    void swapped()
+    {
+        if (drawn.exchange(false)) post(true);
+    }
 
     void post(bool frame)
     {
@@ -120,7 +129,7 @@ public:
                                   area.x() + area.width(), area.y() + area.height(),
                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        if (frame) _sink->post(true);
+        if (frame) _sink->drawn = true;
     }
 
     void releaseResources() override { _fbo.reset(); }
@@ -209,8 +218,14 @@ MpvItem::MpvItem(QQuickItem* parent)
 void MpvItem::watchWindow(QQuickWindow* window)
 {
     disconnect(_windowVisible);
-    if (window)
+    disconnect(_windowSwapped);
+    if (window) {
         _windowVisible = connect(window, &QWindow::visibleChanged, this, &MpvItem::updateInhibit);
+        // Emitted on the render thread, which must not wait for the GUI thread.
+        _windowSwapped = connect(
+            window, &QQuickWindow::frameSwapped, this, [sink = _sink] { sink->swapped(); },
+            Qt::DirectConnection);
+    }
     updateInhibit();
 }
 
@@ -220,6 +235,7 @@ MpvItem::~MpvItem()
     // reach this half-destroyed object.
     disconnect(this, nullptr, this, nullptr);
     disconnect(_windowVisible);
+    disconnect(_windowSwapped);
     std::lock_guard lock(_sink->mutex);
     _sink->item = nullptr;
 }

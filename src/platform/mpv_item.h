@@ -41,7 +41,8 @@ public:
     MediaPlayer* player() const;
     // A view shows one player for its life; only an MpvPlayer has a picture to show.
     void setPlayer(MediaPlayer* player);
-    // Pictures of the video drawn so far (for tests and benchmarks).
+    // Pictures of the video shown so far, each counted once its frame of the window went to the
+    // screen (for tests and benchmarks).
     int framesRendered() const { return _frames; }
     bool keepsDisplayAwake() const { return _inhibitor.active(); }
 
@@ -64,5 +65,6 @@ private:
     std::shared_ptr<mpvitem::Sink> _sink;
     ScreenSaverInhibitor _inhibitor;
     QMetaObject::Connection _windowVisible;
+    QMetaObject::Connection _windowSwapped;
     int _frames = 0;
 };

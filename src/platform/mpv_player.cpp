@@ -108,6 +108,9 @@ MpvPlayer::MpvPlayer(Options options, QObject* parent)
     option(mpvprop::loadStatsOverlay, "no");
     option(mpvprop::loadOsdConsole, "no");
     option(mpvprop::loadAutoProfiles, "no");
+    // Decoding is in software, yet a render context loads every interop mpv has for hardware
+    // decoding (VA-API, CUDA, DRM PRIME) unless told otherwise.
+    option(mpvprop::gpuHwdecInterop, "no");
     if (int err = mpv_initialize(raw); err < 0) {
         qCWarning(lcPlayer) << "mpv_initialize failed:" << mpv_error_string(err);
         _mpv.reset();

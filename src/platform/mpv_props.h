@@ -42,6 +42,7 @@ inline constexpr char ytdl[] = "ytdl";
 inline constexpr char loadStatsOverlay[] = "load-stats-overlay";
 inline constexpr char loadOsdConsole[] = "load-osd-console";
 inline constexpr char loadAutoProfiles[] = "load-auto-profiles";
+inline constexpr char gpuHwdecInterop[] = "gpu-hwdec-interop";
 
 // Commands.
 inline constexpr char loadfile[] = "loadfile";
