@@ -318,8 +318,7 @@ QString jsonBody(const Json& segment)
 // gives no cues at all rather than a transcript with holes.
 QList<Cue> parseJson(QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const Json doc = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    const Json doc = jsonr::parse(text.toUtf8());
     if (doc.is_discarded() || !doc.is_object()) return {};
     const auto segments = doc.find("segments");
     if (segments == doc.end() || segments->is_null()) return {};

@@ -57,6 +57,8 @@ class TestCliLevel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cuesPrintsMilliseconds();
+    void cuesOfDeeplyNestedTranscripts_data();
+    void cuesOfDeeplyNestedTranscripts();
     void levelsAFileAsComputedByHand();
     void unreadableFileDoesNotStopTheOthers();
     void usageErrors_data();
@@ -71,6 +73,32 @@ void TestCliLevel::cuesPrintsMilliseconds()
     const CliRun r = mirsa({"cues", home.path("a.srt")}, home);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out.trimmed(), QStringLiteral(R"([{"start":1250,"end":2500,"text":"Hola"}])"));
+}
+
+void TestCliLevel::cuesOfDeeplyNestedTranscripts_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("printed");
+    // The body is the third level: {"segments": [{"body": ...}]}.
+    QTest::newRow("a list as the body") << 1 << R"([{"start":1000,"end":2000,"text":"[]"}])";
+    QTest::newRow("at the bound") << 253
+                                  << QString(R"([{"start":1000,"end":2000,"text":")" +
+                                             QString(253, '[') + QString(253, ']') + "\"}]");
+    QTest::newRow("one past the bound") << 254 << "[]";
+    QTest::newRow("100000") << 100000 << "[]";
+}
+
+// A transcript nested deeper than the readers allow is unreadable as a whole, never a crash.
+void TestCliLevel::cuesOfDeeplyNestedTranscripts()
+{
+    QFETCH(int, depth);
+    QFETCH(QString, printed);
+    TestHome home;
+    writeFile(home.path("t.json"), R"({"segments":[{"startTime":1,"endTime":2,"body":)" +
+                                       QByteArray(depth, '[') + QByteArray(depth, ']') + "}]}");
+    const CliRun r = mirsa({"cues", home.path("t.json")}, home);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.trimmed(), printed);
 }
 
 void TestCliLevel::levelsAFileAsComputedByHand()
