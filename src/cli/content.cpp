@@ -64,7 +64,12 @@ int book(const QStringList& args)
     const Lang& lang = langId.isEmpty() || english ? englishLang() : langById(langId);
 
     try {
-        const QStringList paragraphs = bookParagraphs(readBytes(file), QFileInfo(file).fileName());
+        // A text book is refused by its size before it is read; an EPUB counts as it unpacks.
+        const QString name = QFileInfo(file).fileName();
+        const QByteArray bytes = isTextBook(name)
+                                     ? readBytes(file, SizeLimit{maxTextBookBytes, "a text book"})
+                                     : readBytes(file);
+        const QStringList paragraphs = bookParagraphs(bytes, name);
         qsizetype words = 0;
         for (const QString& p : paragraphs)
             words += tokenize(p, lang).size();

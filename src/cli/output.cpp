@@ -30,11 +30,22 @@ void printLine(const nlohmann::ordered_json& value)
                         << '\n';
 }
 
-QByteArray readBytes(const QString& path)
+QByteArray readBytes(const QString& path, std::optional<SizeLimit> limit)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw Failure(path + QStringLiteral(": ") + f.errorString());
-    return f.readAll();
+    if (!limit) return f.readAll();
+    const auto tooLarge = [&] {
+        return Failure(QStringLiteral("%1: larger than %2 MiB, too large for %3")
+                           .arg(path)
+                           .arg(limit->bytes >> 20)
+                           .arg(QLatin1String(limit->kind)));
+    };
+    if (f.size() > limit->bytes) throw tooLarge();
+    // The size may not tell (a pipe, a device, a file still growing): the read stops past it.
+    QByteArray bytes = f.read(limit->bytes + 1);
+    if (bytes.size() > limit->bytes) throw tooLarge();
+    return bytes;
 }
 
 } // namespace cli

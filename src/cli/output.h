@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace cli {
 
 // One line on stderr; exit status 2.
@@ -16,7 +18,12 @@ int usage(const QString& message);
 int fail(const QString& message);
 // One JSON value on one line of stdout.
 void printLine(const nlohmann::ordered_json& value);
-// A file's bytes; a failure names the file.
-QByteArray readBytes(const QString& path);
+// A file's bytes; a failure names the file. With a limit, a larger file is refused unread: no
+// file of that kind ("a subtitle file") is ever so large.
+struct SizeLimit {
+    qint64 bytes;
+    const char* kind;
+};
+QByteArray readBytes(const QString& path, std::optional<SizeLimit> limit = std::nullopt);
 
 } // namespace cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // mirsa cues and mirsa level, run as a learner runs them.
 
+#include "services/subs.h"
 #include "support/fake_server.h"
 #include "support/run_mirsa.h"
 #include "support/test_home.h"
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void cuesPrintsMilliseconds();
     void cuesOfDeeplyNestedTranscripts_data();
     void cuesOfDeeplyNestedTranscripts();
+    void cuesRefusesFilesTooLarge_data();
+    void cuesRefusesFilesTooLarge();
     void levelsAFileAsComputedByHand();
     void unreadableFileDoesNotStopTheOthers();
     void usageErrors_data();
@@ -99,6 +102,40 @@ void TestCliLevel::cuesOfDeeplyNestedTranscripts()
     const CliRun r = mirsa({"cues", home.path("t.json")}, home);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out.trimmed(), printed);
+}
+
+void TestCliLevel::cuesRefusesFilesTooLarge_data()
+{
+    QTest::addColumn<QString>("file"); // a name in the home, or an absolute path
+    QTest::addColumn<qint64>("size");  // written when `file` is a name
+    QTest::addColumn<int>("code");
+    QTest::newRow("at the limit") << "at.srt" << maxSubtitleFileBytes << 0;
+    QTest::newRow("one byte past") << "past.srt" << maxSubtitleFileBytes + 1 << 1;
+    QTest::newRow("a device that never ends") << "/dev/zero" << qint64(0) << 1;
+}
+
+void TestCliLevel::cuesRefusesFilesTooLarge()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+    QFETCH(int, code);
+    TestHome home;
+    QString path = file;
+    if (!file.startsWith('/')) {
+        // One cue, then blank lines up to the size.
+        const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,000\nhola\n";
+        path = home.path(file);
+        writeFile(path, cue + QByteArray(size - cue.size(), '\n'));
+    }
+    const CliRun r = mirsa({"cues", path}, home);
+    QCOMPARE(r.code, code);
+    if (code == 0) {
+        QCOMPARE(r.out.trimmed(), QStringLiteral(R"([{"start":1000,"end":2000,"text":"hola"}])"));
+    } else {
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.trimmed(),
+                 "mirsa: " + path + ": larger than 20 MiB, too large for a subtitle file");
+    }
 }
 
 void TestCliLevel::levelsAFileAsComputedByHand()
