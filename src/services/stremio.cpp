@@ -51,14 +51,15 @@ QList<Meta> readMetas(const Json& answer, const QString& type)
     throw HttpFail(f.status, net::redactUrl(f.url));
 }
 
-QCoro::Task<QList<Meta>> searchOrNothing(QString type, QString query)
+// None when the search failed (the reason is logged).
+QCoro::Task<std::optional<QList<Meta>>> searchOrNothing(QString type, QString query)
 {
     const QString url = searchUrl(type, query);
     try {
         co_return readMetas(co_await net::getJson(url), type);
     } catch (const Failure& f) {
         qCInfo(lcStremio).noquote() << type << "search failed:" << f.text() << net::redactUrl(url);
-        co_return QList<Meta>{};
+        co_return std::nullopt;
     }
 }
 
@@ -186,14 +187,20 @@ QCoro::Task<std::optional<Meta>> searchTitle(QString title, QString type)
     co_return Meta::fromJson(*chosen, type);
 }
 
-QCoro::Task<QList<Meta>> searchAll(QString query)
+QCoro::Task<std::optional<QList<Meta>>> searchCatalogue(QString query)
 {
     // Both start at once; each is awaited in turn.
-    auto series = searchOrNothing(QStringLiteral("series"), query);
-    auto movies = searchOrNothing(QStringLiteral("movie"), query);
-    QList<Meta> all = (co_await series).mid(0, 12);
-    all += (co_await movies).mid(0, 12);
-    co_return all;
+    auto seriesSearch = searchOrNothing(QStringLiteral("series"), query);
+    auto movieSearch = searchOrNothing(QStringLiteral("movie"), query);
+    const std::optional<QList<Meta>> series = co_await seriesSearch;
+    const std::optional<QList<Meta>> movies = co_await movieSearch;
+    if (!series && !movies) co_return std::nullopt;
+    co_return series.value_or(QList<Meta>()).mid(0, 12) + movies.value_or(QList<Meta>()).mid(0, 12);
+}
+
+QCoro::Task<QList<Meta>> searchAll(QString query)
+{
+    co_return (co_await searchCatalogue(std::move(query))).value_or(QList<Meta>());
 }
 
 QCoro::Task<Meta> fetchMeta(QString type, QString id)
