@@ -155,6 +155,13 @@ void TestCliContent::bookFailures()
     QCOMPARE(lines(missing.err).size(), 1);
     QVERIFY(missing.err.contains("nothing.epub"));
 
+    // A list without one "word count" line would level the book C2.
+    const CliRun noWords =
+        mirsa({"book", _epub, "--lang", "de", "--freq", write("empty.txt", QByteArray())});
+    QCOMPARE(noWords.code, 1);
+    QVERIFY(noWords.out.isEmpty());
+    QVERIFY2(noWords.err.contains("empty.txt: no \"word count\" line"), qPrintable(noWords.err));
+
     // No list given and none to download: the score cannot be made.
     const CliRun noList = mirsa({"book", _epub, "--lang", "fr"});
     QCOMPARE(noList.code, 1);

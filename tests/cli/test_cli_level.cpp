@@ -64,6 +64,8 @@ private Q_SLOTS:
     void cuesRefusesFilesTooLarge();
     void levelsAFileAsComputedByHand();
     void unreadableFileDoesNotStopTheOthers();
+    void freqListWithoutWordsFails_data();
+    void freqListWithoutWordsFails();
     void usageErrors_data();
     void usageErrors();
     void levelsCatalogueTitlesThroughTheQueue();
@@ -178,6 +180,31 @@ void TestCliLevel::unreadableFileDoesNotStopTheOthers()
     const Json tooShort = Json::parse(lines[1].toStdString());
     QVERIFY(tooShort["score"].is_null() && !tooShort.contains("error")); // too few lines: no level
     QCOMPARE(Json::parse(lines[2].toStdString())["score"]["tokens"].get<int>(), 20);
+}
+
+void TestCliLevel::freqListWithoutWordsFails_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("NUL bytes") << QByteArray(4096, '\0');
+    static const char binary[] = "\x89PNG\r\n\x1a\n\x00\x01 \xff\xfe\n IHDR 7\n";
+    QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1);
+    QTest::newRow("words without counts") << QByteArray("el gato\nla casa\nperro \n");
+}
+
+// A list that gives no word would level every file C2, a result that says nothing.
+void TestCliLevel::freqListWithoutWordsFails()
+{
+    QFETCH(QByteArray, list);
+    TestHome home;
+    writeFile(home.path("es.srt"), spanishSrt);
+    writeFile(home.path("list.txt"), list);
+    const CliRun r = mirsa(
+        {"level", "--lang", "es", "--freq", home.path("list.txt"), home.path("es.srt")}, home);
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.trimmed(),
+             "mirsa: " + home.path("list.txt") + ": no \"word count\" line, not a word list");
 }
 
 void TestCliLevel::usageErrors_data()
