@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // mirsa cues and mirsa level, run as a learner runs them.
 
+#include "data/languages.h"
 #include "services/subs.h"
 #include "support/fake_server.h"
 #include "support/run_mirsa.h"
 #include "support/test_home.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void unreadableFileDoesNotStopTheOthers();
     void freqListWithoutWordsFails_data();
     void freqListWithoutWordsFails();
+    void helpListsLanguageIds();
     void usageErrors_data();
     void usageErrors();
     void levelsCatalogueTitlesThroughTheQueue();
@@ -205,6 +208,20 @@ void TestCliLevel::freqListWithoutWordsFails()
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.trimmed(),
              "mirsa: " + home.path("list.txt") + ": no \"word count\" line, not a word list");
+}
+
+void TestCliLevel::helpListsLanguageIds()
+{
+    TestHome home;
+    const CliRun r = mirsa({"--help"}, home);
+    QCOMPARE(r.code, 0);
+    QList<Lang> langs = allLangs();
+    langs << englishLang();
+    for (const Lang& lang : langs) {
+        const QRegularExpression row("\n  " + QRegularExpression::escape(lang.id) + " +" +
+                                     QRegularExpression::escape(lang.name) + "( \\(|\n)");
+        QVERIFY2(row.match(r.out).hasMatch(), qPrintable(lang.id));
+    }
 }
 
 void TestCliLevel::usageErrors_data()
