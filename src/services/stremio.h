@@ -56,3 +56,10 @@ std::optional<StreamItem> bestStream(const QList<StreamItem>& streams, const Lan
 // Every subtitle file the add-on offers for a film or an episode. Calls leave at least 400 ms
 // apart, in the order they were made.
 QCoro::Task<QList<SubFile>> fetchSubtitleFiles(QString type, QString id);
+
+// The readers of the add-ons' answers, as the fetches above use them (FormatError for an answer
+// not in the protocol's form): a catalogue search, a title, streams, subtitle files.
+QList<Meta> _readMetas(const Json& answer, const QString& type);
+Meta _readMeta(const Json& answer, const QString& type);
+QList<StreamItem> _readStreams(const Json& answer);
+QList<SubFile> _readSubtitleFiles(const Json& answer);
