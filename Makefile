@@ -48,18 +48,21 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bin/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
-# Each fuzzer runs FUZZ_SECONDS; its corpus grows in build-fuzz/corpus/<name>, seeded from
-# fuzz/seeds/<name>. A crash stops the run and leaves crash-* (the input) in build-fuzz.
+# Each fuzzer runs FUZZ_SECONDS on inputs of up to FUZZ_MAX_LEN bytes; its corpus grows in
+# build-fuzz/corpus/<name>, seeded from fuzz/seeds/<name> and from the test fixtures. A crash
+# stops the run and leaves crash-* (the input) in build-fuzz.
 FUZZ_SECONDS ?= 60
+FUZZ_MAX_LEN ?= 1048576
 fuzz:
 	@scripts/install-deps clang
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRSA_FUZZ=ON -DMIRSA_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@set -e; for f in build-fuzz/bin/fuzz_*; do \
 	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; \
-	  seeds=$$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n ); \
+	  seeds=$$( [ -d fuzz/seeds/$$n ] && echo fuzz/seeds/$$n || true ); \
 	  echo "fuzz: $$n for $(FUZZ_SECONDS) s"; \
-	  (cd build-fuzz && bin/$$n -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 corpus/$$n $${seeds:+../$$seeds}); \
+	  (cd build-fuzz && bin/$$n -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) \
+	    -print_final_stats=1 corpus/$$n $${seeds:+../$$seeds} ../tests/fixtures); \
 	done
 
 fmt:

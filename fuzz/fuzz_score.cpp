@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const Json json = Json::parse(data, data + size, nullptr, false);
+    const Json json = jsonr::parse(QByteArrayView(data, qsizetype(size)));
     if (json.is_discarded()) return 0;
     try {
         const Score score = Score::fromJson(json);

@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes, as a subtitle file would reach the player: decoded, parsed, then searched and
 // aligned. Beyond not crashing, the results must keep the promises callers rely on.
+#include "check.h"
 #include "services/subs.h"
 #include "services/text_decode.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok) std::abort();
-}
 
 void exercise(const QString& text)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/catalogue.h"
 
+#include "cli/output.h"
 #include "platform/block_on.h"
 #include "services/json_read.h"
 #include "services/stremio.h"
@@ -15,10 +16,11 @@ int search(const QStringList& args)
         QTextStream(stderr) << "mirsa: usage: mirsa search QUERY (see mirsa --help)\n";
         return 2;
     }
-    // A search that fails prints no titles; the reason was logged on stderr.
-    const QList<Meta> metas = blockOn(searchAll(args[0]));
+    // A failed half prints no titles, and its reason was logged on stderr.
+    const std::optional<QList<Meta>> metas = blockOn(searchCatalogue(args[0]));
+    if (!metas) return fail(QStringLiteral("the catalogue search failed"));
     QTextStream out(stdout);
-    for (const Meta& m : metas) {
+    for (const Meta& m : *metas) {
         const Json line{{"id", jsonr::sstr(m.id)},
                         {"type", jsonr::sstr(m.type)},
                         {"name", jsonr::sstr(m.name)},

@@ -5,6 +5,7 @@
 #include "cli/content.h"
 #include "cli/define.h"
 #include "cli/level.h"
+#include "data/languages.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -67,6 +68,13 @@ void printHelp()
     if (!commands().isEmpty()) out << "\ncommands:\n";
     for (const Command& c : commands())
         out << "  " << c.usage << "\n      " << c.summary << "\n";
+    out << "\nlanguage ids (--lang ID):\n";
+    const auto line = [&](const Lang& lang, const char* note) {
+        out << "  " << lang.id.leftJustified(5) << lang.name << note << "\n";
+    };
+    for (const Lang& lang : allLangs())
+        line(lang, lang.canScore ? "" : " (catalogue titles are not levelled)");
+    line(englishLang(), " (book and level of files only)");
 }
 
 } // namespace

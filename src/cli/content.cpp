@@ -8,7 +8,6 @@
 #include "services/freq_load.h"
 #include "services/podcasts.h"
 #include "services/scoring.h"
-#include "services/text_decode.h"
 #include "services/xml_fail.h"
 
 #include <QFile>
@@ -64,7 +63,12 @@ int book(const QStringList& args)
     const Lang& lang = langId.isEmpty() || english ? englishLang() : langById(langId);
 
     try {
-        const QStringList paragraphs = bookParagraphs(readBytes(file), QFileInfo(file).fileName());
+        // A text book is refused by its size before it is read; an EPUB counts as it unpacks.
+        const QString name = QFileInfo(file).fileName();
+        const QByteArray bytes = isTextBook(name)
+                                     ? readBytes(file, SizeLimit{maxTextBookBytes, "a text book"})
+                                     : readBytes(file);
+        const QStringList paragraphs = bookParagraphs(bytes, name);
         qsizetype words = 0;
         for (const QString& p : paragraphs)
             words += tokenize(p, lang).size();
@@ -74,9 +78,7 @@ int book(const QStringList& args)
                  {"score", nullptr}};
         if (!langId.isEmpty()) {
             const std::shared_ptr<FreqList> list =
-                freqFile.isEmpty() ? blockOn(loadFreq(lang))
-                                   : std::make_shared<FreqList>(
-                                         FreqList::parse(decodeText(readBytes(freqFile)), lang));
+                freqFile.isEmpty() ? blockOn(loadFreq(lang)) : readFreqList(freqFile, lang);
             out["score"] =
                 scoreLines(paragraphs, lang, *list, QStringLiteral("book text")).toJson();
         }

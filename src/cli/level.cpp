@@ -20,10 +20,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The file's text, decoded as subtitle files are; a failure names the file.
-QString readText(const QString& path)
+// The cues of a subtitle file; a failure names the file.
+QList<Cue> readCues(const QString& path)
 {
-    return decodeText(readBytes(path));
+    return parseSubtitles(
+        decodeText(readBytes(path, SizeLimit{maxSubtitleFileBytes, "a subtitle file"})));
 }
 
 // Levels catalogue titles through the app's own queue, as the window would.
@@ -71,15 +72,14 @@ int levelTitles(const Lang& lang, const QList<Meta>& titles)
 int cues(const QStringList& args)
 {
     if (args.size() != 1 || args[0].startsWith('-')) return usage("usage: mirsa cues FILE");
-    QString text;
+    QList<Cue> cues;
     try {
-        text = readText(args[0]);
+        cues = readCues(args[0]);
     } catch (const Failure& f) {
-        QTextStream(stderr) << "mirsa: " << f.text() << '\n';
-        return 1;
+        return fail(f.text());
     }
     Json list = Json::array();
-    for (const Cue& c : parseSubtitles(text))
+    for (const Cue& c : cues)
         list.push_back(
             {{"start", std::chrono::duration_cast<std::chrono::milliseconds>(c.start).count()},
              {"end", std::chrono::duration_cast<std::chrono::milliseconds>(c.end).count()},
@@ -135,20 +135,16 @@ int level(const QStringList& args)
 
     std::shared_ptr<FreqList> list;
     try {
-        list = freqFile.isEmpty()
-                   ? blockOn(loadFreq(lang))
-                   : std::make_shared<FreqList>(FreqList::parse(readText(freqFile), lang));
+        list = freqFile.isEmpty() ? blockOn(loadFreq(lang)) : readFreqList(freqFile, lang);
     } catch (const Failure& f) {
-        QTextStream(stderr) << "mirsa: " << f.text() << '\n';
-        return 1;
+        return fail(f.text());
     }
 
     int status = 0;
     for (const QString& file : files) {
         Json line{{"file", file.toStdString()}};
         try {
-            const auto score =
-                scoreCueList(parseSubtitles(readText(file)), lang, *list, "subtitles");
+            const auto score = scoreCueList(readCues(file), lang, *list, "subtitles");
             line["score"] = score ? score->toJson() : Json();
         } catch (const Failure& f) {
             line["score"] = nullptr;

@@ -8,6 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <optional>
+
+class FreqList;
+struct Lang;
+
 namespace cli {
 
 // One line on stderr; exit status 2.
@@ -16,7 +22,14 @@ int usage(const QString& message);
 int fail(const QString& message);
 // One JSON value on one line of stdout.
 void printLine(const nlohmann::ordered_json& value);
-// A file's bytes; a failure names the file.
-QByteArray readBytes(const QString& path);
+// A file's bytes; a failure names the file. With a limit, a larger file is refused unread: no
+// file of that kind ("a subtitle file") is ever so large.
+struct SizeLimit {
+    qint64 bytes;
+    const char* kind;
+};
+QByteArray readBytes(const QString& path, std::optional<SizeLimit> limit = std::nullopt);
+// The word list of --freq (any common encoding); a file without one "word count" line fails.
+std::shared_ptr<FreqList> readFreqList(const QString& path, const Lang& lang);
 
 } // namespace cli

@@ -54,7 +54,7 @@ QCoro::Task<Json> Account::_call(QByteArray method, QString path, Json body, QSt
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0) throw AccountError(QStringLiteral("No connection to mirsa’s server."));
 
-    Json answer = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    Json answer = jsonr::parse(reply->readAll());
     if (!answer.is_object()) answer = Json::object();
     if (status < 400) co_return answer;
     const auto detail = answer.find("detail");

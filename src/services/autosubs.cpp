@@ -31,7 +31,7 @@ QNetworkRequest request(const QString& url)
 
 Json objectOf(const net::Answer& answer)
 {
-    Json value = Json::parse(answer.body.toStdString(), nullptr, false);
+    Json value = jsonr::parse(answer.body);
     if (!value.is_object()) unreadable();
     return value;
 }

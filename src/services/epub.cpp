@@ -218,18 +218,38 @@ public:
     // text, malformed bytes replaced; none when there is none or it cannot be unpacked.
     std::optional<QString> read(const QString& path)
     {
-        std::optional<zip_uint64_t> index;
-        if (const auto it = _exact.constFind(path); it != _exact.cend())
-            index = *it;
-        else if (const auto f = _folded.constFind(path.toLower()); f != _folded.cend())
-            index = *f;
+        const auto index = find(path);
         if (!index) return std::nullopt;
         const QByteArray bytes = unpack(*index, path);
         if (bytes.isNull()) return std::nullopt;
         return QString::fromUtf8(bytes);
     }
 
+    // Fails at once when the members about to be read declare more than the whole book may
+    // unpack to, before any of them (and the text they become) takes memory.
+    void checkTotal(const QStringList& paths) const
+    {
+        qint64 total = _unpacked;
+        for (const QString& path : paths) {
+            const auto index = find(path);
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (!index || zip_stat_index(_zip.get(), *index, 0, &st) != 0 ||
+                !(st.valid & ZIP_STAT_SIZE))
+                continue;
+            total += qint64(std::min(st.size, zip_uint64_t(_limits.book) + 1));
+            if (total > _limits.book) tooLarge(path, _limits.book, true);
+        }
+    }
+
 private:
+    std::optional<zip_uint64_t> find(const QString& path) const
+    {
+        if (const auto it = _exact.constFind(path); it != _exact.cend()) return *it;
+        if (const auto f = _folded.constFind(path.toLower()); f != _folded.cend()) return *f;
+        return std::nullopt;
+    }
+
     struct ZipCloser {
         void operator()(zip_t* z) const { zip_discard(z); }
     };
@@ -408,12 +428,24 @@ QStringList textParagraphs(QString text)
     return splitParagraphs(text, false);
 }
 
+bool isTextBook(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".txt"), CI);
+}
+
 QStringList bookParagraphs(const QByteArray& bytes, const QString& fileName, ZipLimits limits)
 {
-    if (fileName.endsWith(QLatin1String(".txt"), CI)) return textParagraphs(decodeText(bytes));
+    if (isTextBook(fileName)) {
+        if (bytes.size() > maxTextBookBytes)
+            throw BookFileFail(
+                QStringLiteral("The text book is larger than %1 MiB").arg(maxTextBookBytes >> 20));
+        return textParagraphs(decodeText(bytes));
+    }
     Archive zip(bytes, fileName, limits);
+    const QStringList chapters = readingList(zip);
+    zip.checkTotal(chapters);
     QStringList paragraphs;
-    for (const QString& path : readingList(zip))
+    for (const QString& path : chapters)
         if (const auto text = zip.read(path)) paragraphs << epub::_htmlParagraphs(*text);
     return paragraphs;
 }

@@ -14,8 +14,8 @@
 
 #include <utility>
 
-// A book file that cannot be read at all: not a ZIP archive (and not named .txt), or one that
-// unpacks to more than the limits allow.
+// A book file that cannot be read at all: not a ZIP archive (and not named .txt), a text book
+// over maxTextBookBytes, or one that unpacks to more than the limits allow.
 class BookFileFail : public Failure {
 public:
     using Failure::Failure;
@@ -28,9 +28,14 @@ struct ZipLimits {
     qint64 book = qint64(256) << 20;
 };
 
-// A name ending in ".txt" (any case) is plain text in any common encoding; anything else is
-// read as an EPUB. Missing container, package document or spine fall back to every (X)HTML
-// member in name order; missing chapters are skipped.
+// Real plain-text books stay far below this; a larger one is refused rather than read.
+inline constexpr qint64 maxTextBookBytes = qint64(64) << 20;
+
+// A name ending in ".txt" (any case): the book is plain text in any common encoding.
+bool isTextBook(const QString& fileName);
+
+// A text book, or else an EPUB. Missing container, package document or spine fall back to every
+// (X)HTML member in name order; missing chapters are skipped.
 QStringList bookParagraphs(const QByteArray& bytes, const QString& fileName, ZipLimits limits = {});
 
 // Plain text to paragraphs: split at blank lines, the lines of each joined with one space.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Reading stored JSON records: a missing key (or null) gives the default, a value of the
+// Reading JSON from outside (answers, transcripts, stored records): parsed with its nesting
+// bounded, then read field by field. A missing key (or null) gives the default, a value of the
 // wrong type makes the record unreadable (FormatError), so start-up can drop it alone.
 
 #include "services/failure.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,14 @@
 using Json = nlohmann::ordered_json;
 
 namespace jsonr {
+
+// Walking a value (dump, copy, compare) recurses once per level, so deeper documents are
+// refused as they are parsed rather than overflowing the stack later.
+inline constexpr int maxDepth = 256;
+
+// The value of `text`, or a discarded value (is_discarded()) when it is not JSON or nests more
+// than maxDepth arrays and objects.
+Json parse(QByteArrayView text);
 
 inline QString qstr(const std::string& s)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/net.h"
 
+#include "services/json_read.h"
+
 #include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -100,7 +102,7 @@ QCoro::Task<Json> getJson(QString url, Headers headers, std::chrono::millisecond
                           std::chrono::seconds ttl)
 {
     const QString text = co_await getText(url, std::move(headers), timeout, ttl);
-    Json value = Json::parse(text.toStdString(), nullptr, false);
+    Json value = jsonr::parse(text.toUtf8());
     if (value.is_discarded()) {
         memo().remove(url); // a portal's or server's error page is not kept as the answer
         throw FormatError(QStringLiteral("The answer is not JSON"));

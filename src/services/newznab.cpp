@@ -75,19 +75,6 @@ std::optional<NzbResult> readItem(QXmlStreamReader& r, const Indexer& indexer)
     return hit;
 }
 
-QList<NzbResult> readResults(const QString& xml, const Indexer& indexer)
-{
-    QXmlStreamReader r(xml);
-    QList<NzbResult> hits;
-    while (!r.atEnd()) {
-        if (r.readNext() == QXmlStreamReader::StartElement && r.qualifiedName() == u"item")
-            if (auto hit = readItem(r, indexer)) hits.append(*hit);
-    }
-    // A reply cut short gives nothing, not the part that arrived.
-    if (r.hasError()) throw XmlFail::of(r);
-    return hits;
-}
-
 QCoro::Task<QList<NzbResult>> hitsOrNothing(Indexer indexer, QString query, BookKind kind,
                                             std::chrono::milliseconds timeout)
 {
@@ -102,6 +89,19 @@ QCoro::Task<QList<NzbResult>> hitsOrNothing(Indexer indexer, QString query, Book
 }
 
 } // namespace
+
+QList<NzbResult> _readResults(const QString& xml, const Indexer& indexer)
+{
+    QXmlStreamReader r(xml);
+    QList<NzbResult> hits;
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.qualifiedName() == u"item")
+            if (auto hit = readItem(r, indexer)) hits.append(*hit);
+    }
+    // A reply cut short gives nothing, not the part that arrived.
+    if (r.hasError()) throw XmlFail::of(r);
+    return hits;
+}
 
 QString Indexer::apiUrl() const
 {
@@ -133,7 +133,7 @@ QCoro::Task<QList<NzbResult>> searchIndexer(Indexer indexer, QString query, Book
 {
     const QString xml =
         co_await net::getText(searchUrl(indexer, query, kind), {}, timeout, searchLifetime);
-    co_return readResults(xml, indexer);
+    co_return _readResults(xml, indexer);
 }
 
 QCoro::Task<QList<NzbResult>> searchAllIndexers(QList<Indexer> indexers, QString query,

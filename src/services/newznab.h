@@ -48,5 +48,9 @@ QCoro::Task<QList<NzbResult>>
 searchAllIndexers(QList<Indexer> indexers, QString query, BookKind kind,
                   std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
+// The hits of one indexer's reply, as searchIndexer reads them (XmlFail when the reply is not
+// well-formed XML).
+QList<NzbResult> _readResults(const QString& xml, const Indexer& indexer);
+
 // "512 B", "1.5 KB", "15 MB"; empty below 1 byte.
 QString fmtSize(qint64 bytes);

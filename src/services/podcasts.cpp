@@ -92,11 +92,8 @@ Podcast Podcast::fromItunes(const Json& record)
     return p;
 }
 
-QCoro::Task<QList<Podcast>> topPodcasts(QString country)
+QStringList _chartIds(const Json& chart)
 {
-    const QString c = component(country);
-    const Json chart = co_await net::getJson(
-        itunes(QStringLiteral("/%1/rss/toppodcasts/limit=25/json").arg(c)), {}, 25s, directoryTtl);
     const Json* entries = member(chart, "feed") ? member(*member(chart, "feed"), "entry") : nullptr;
     QStringList ids;
     for (const Json& entry : listOrEmpty(entries)) {
@@ -105,6 +102,23 @@ QCoro::Task<QList<Podcast>> topPodcasts(QString country)
         if (auto imId = jsonr::toText(attributes ? member(*attributes, "im:id") : nullptr))
             ids << *imId;
     }
+    return ids;
+}
+
+QList<Podcast> _readSearch(const Json& reply)
+{
+    QList<Podcast> found;
+    for (const Json& record : listOrEmpty(member(reply, "results")))
+        found.append(Podcast::fromItunes(record));
+    return withFeeds(found);
+}
+
+QCoro::Task<QList<Podcast>> topPodcasts(QString country)
+{
+    const QString c = component(country);
+    const Json chart = co_await net::getJson(
+        itunes(QStringLiteral("/%1/rss/toppodcasts/limit=25/json").arg(c)), {}, 25s, directoryTtl);
+    const QStringList ids = _chartIds(chart);
     if (ids.isEmpty()) co_return {};
 
     QStringList encoded;
@@ -126,14 +140,10 @@ QCoro::Task<QList<Podcast>> topPodcasts(QString country)
 
 QCoro::Task<QList<Podcast>> searchPodcasts(QString term)
 {
-    const Json reply = co_await net::getJson(
+    co_return _readSearch(co_await net::getJson(
         itunes(QStringLiteral("/search?media=podcast&term=%1&country=us&limit=12")
                    .arg(component(term))),
-        {}, 25s, directoryTtl);
-    QList<Podcast> found;
-    for (const Json& record : listOrEmpty(member(reply, "results")))
-        found.append(Podcast::fromItunes(record));
-    co_return withFeeds(found);
+        {}, 25s, directoryTtl));
 }
 
 QCoro::Task<QList<PodEpisode>> fetchEpisodes(QString feedUrl)

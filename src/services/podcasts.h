@@ -40,6 +40,10 @@ struct PodEpisode {
 // The chart of a country ("de", "br", ...): two requests, whatever its length.
 QCoro::Task<QList<Podcast>> topPodcasts(QString country);
 QCoro::Task<QList<Podcast>> searchPodcasts(QString term);
+// The readers of the directory's answers, as the calls above use them (never failing): a
+// chart's show numbers in its order, and the shows of a search that have a feed.
+QStringList _chartIds(const Json& chart);
+QList<Podcast> _readSearch(const Json& reply);
 // The feed's episodes, oldest first where its dates allow. The parse runs off the event loop,
 // since a long-running show's feed can be tens of megabytes. A body that is not well-formed XML
 // fails with XmlFail.

@@ -110,7 +110,7 @@ void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
 {
     if (!_prefs->contains(QLatin1String(key))) return;
     const QString raw = _prefs->value(QLatin1String(key)).toString();
-    const Json value = Json::parse(raw.toStdString(), nullptr, false);
+    const Json value = jsonr::parse(raw.toUtf8());
     if (value.is_discarded() || (wantList ? !value.is_array() : !value.is_object())) {
         recover(QLatin1String(key), raw, QStringLiteral("the value is not readable"));
         return;

@@ -85,7 +85,7 @@ std::optional<Score> AppState::scoreOf(const QString& scoreId, const QString& la
     std::optional<Score> score;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {
-        const Json j = Json::parse(f.readAll().toStdString(), nullptr, false);
+        const Json j = jsonr::parse(f.readAll());
         try {
             if (j.is_object()) score = Score::fromJson(j);
         } catch (const Failure&) {
@@ -291,7 +291,7 @@ QCoro::Task<void> AppState::_askShared()
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status == 0) throw ConnectionFail(reply->errorString());
         if (status != 200) throw HttpFail(status, server + QStringLiteral("/scores"));
-        const Json answer = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        const Json answer = jsonr::parse(reply->readAll());
         if (!answer.is_object())
             throw FormatError(QStringLiteral("the answer is not a JSON object"));
         _serverBusy = answer.contains("busy") && answer["busy"] == true;

@@ -37,28 +37,21 @@ QString searchUrl(const QString& type, const QString& query)
            QStringLiteral("/top/search=") + component(query) + QStringLiteral(".json");
 }
 
-QList<Meta> readMetas(const Json& answer, const QString& type)
-{
-    QList<Meta> metas;
-    for (const Json& m : list(answer, "metas"))
-        if (m.is_object()) metas << Meta::fromJson(m, type);
-    return metas;
-}
-
 // The URL of a request that carried the learner's credential, made fit for a failure's record.
 [[noreturn]] void rethrowRedacted(const HttpFail& f)
 {
     throw HttpFail(f.status, net::redactUrl(f.url));
 }
 
-QCoro::Task<QList<Meta>> searchOrNothing(QString type, QString query)
+// None when the search failed (the reason is logged).
+QCoro::Task<std::optional<QList<Meta>>> searchOrNothing(QString type, QString query)
 {
     const QString url = searchUrl(type, query);
     try {
-        co_return readMetas(co_await net::getJson(url), type);
+        co_return _readMetas(co_await net::getJson(url), type);
     } catch (const Failure& f) {
         qCInfo(lcStremio).noquote() << type << "search failed:" << f.text() << net::redactUrl(url);
-        co_return QList<Meta>{};
+        co_return std::nullopt;
     }
 }
 
@@ -142,6 +135,41 @@ QCoro::Task<void> _paceSubs()
 
 } // namespace
 
+QList<Meta> _readMetas(const Json& answer, const QString& type)
+{
+    QList<Meta> metas;
+    for (const Json& m : list(answer, "metas"))
+        if (m.is_object()) metas << Meta::fromJson(m, type);
+    return metas;
+}
+
+Meta _readMeta(const Json& answer, const QString& type)
+{
+    const Json* meta = field(answer, "meta");
+    if (!meta || !meta->is_object())
+        throw FormatError(QStringLiteral("The catalogue has no such title"));
+    return Meta::fromJson(*meta, type);
+}
+
+QList<StreamItem> _readStreams(const Json& answer)
+{
+    QList<StreamItem> streams;
+    for (const Json& s : list(answer, "streams"))
+        if (auto item = readStream(s)) streams << std::move(*item);
+    return streams;
+}
+
+QList<SubFile> _readSubtitleFiles(const Json& answer)
+{
+    QList<SubFile> files;
+    for (const Json& s : list(answer, "subtitles")) {
+        // Without a URL there is nothing to fetch.
+        if (!s.is_object() || !field(s, "url")) continue;
+        files << SubFile{*toText(field(s, "url")), toText(field(s, "lang")).value_or(QString())};
+    }
+    return files;
+}
+
 bool StreamItem::hasAudio(const Lang& lang) const
 {
     return anyIn(audioFlags, lang);
@@ -186,25 +214,27 @@ QCoro::Task<std::optional<Meta>> searchTitle(QString title, QString type)
     co_return Meta::fromJson(*chosen, type);
 }
 
-QCoro::Task<QList<Meta>> searchAll(QString query)
+QCoro::Task<std::optional<QList<Meta>>> searchCatalogue(QString query)
 {
     // Both start at once; each is awaited in turn.
-    auto series = searchOrNothing(QStringLiteral("series"), query);
-    auto movies = searchOrNothing(QStringLiteral("movie"), query);
-    QList<Meta> all = (co_await series).mid(0, 12);
-    all += (co_await movies).mid(0, 12);
-    co_return all;
+    auto seriesSearch = searchOrNothing(QStringLiteral("series"), query);
+    auto movieSearch = searchOrNothing(QStringLiteral("movie"), query);
+    const std::optional<QList<Meta>> series = co_await seriesSearch;
+    const std::optional<QList<Meta>> movies = co_await movieSearch;
+    if (!series && !movies) co_return std::nullopt;
+    co_return series.value_or(QList<Meta>()).mid(0, 12) + movies.value_or(QList<Meta>()).mid(0, 12);
+}
+
+QCoro::Task<QList<Meta>> searchAll(QString query)
+{
+    co_return (co_await searchCatalogue(std::move(query))).value_or(QList<Meta>());
 }
 
 QCoro::Task<Meta> fetchMeta(QString type, QString id)
 {
     const QString url = endpoints::base(Endpoint::Cinemeta) + QStringLiteral("/meta/") +
                         segment(type) + QLatin1Char('/') + segment(id) + QStringLiteral(".json");
-    const Json answer = co_await net::getJson(url, {}, 25s, 86400s);
-    const Json* meta = field(answer, "meta");
-    if (!meta || !meta->is_object())
-        throw FormatError(QStringLiteral("The catalogue has no such title"));
-    co_return Meta::fromJson(*meta, type);
+    co_return _readMeta(co_await net::getJson(url, {}, 25s, 86400s), type);
 }
 
 QCoro::Task<QList<StreamItem>> fetchStreams(QString base, QString type, QString id)
@@ -217,10 +247,7 @@ QCoro::Task<QList<StreamItem>> fetchStreams(QString base, QString type, QString 
     } catch (const HttpFail& f) {
         rethrowRedacted(f);
     }
-    QList<StreamItem> streams;
-    for (const Json& s : list(answer, "streams"))
-        if (auto item = readStream(s)) streams << std::move(*item);
-    co_return streams;
+    co_return _readStreams(answer);
 }
 
 std::optional<StreamItem> bestStream(const QList<StreamItem>& streams, const Lang& lang)
@@ -238,12 +265,5 @@ QCoro::Task<QList<SubFile>> fetchSubtitleFiles(QString type, QString id)
     co_await _paceSubs();
     const QString url = endpoints::base(Endpoint::OpenSubtitles) + QStringLiteral("/subtitles/") +
                         segment(type) + QLatin1Char('/') + segment(id) + QStringLiteral(".json");
-    const Json answer = co_await net::getJson(url, {}, 25s, 43200s);
-    QList<SubFile> files;
-    for (const Json& s : list(answer, "subtitles")) {
-        // Without a URL there is nothing to fetch.
-        if (!s.is_object() || !field(s, "url")) continue;
-        files << SubFile{*toText(field(s, "url")), toText(field(s, "lang")).value_or(QString())};
-    }
-    co_return files;
+    co_return _readSubtitleFiles(co_await net::getJson(url, {}, 25s, 43200s));
 }

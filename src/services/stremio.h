@@ -3,7 +3,7 @@
 
 // The add-on protocol: the public catalogue (Cinemeta), the learner's stream add-on and the
 // public subtitles add-on. Failures of the network, of the status and of the JSON reach the
-// caller, except in searchAll.
+// caller, except in searchCatalogue and searchAll.
 
 #include "data/languages.h"
 #include "services/meta.h"
@@ -39,7 +39,10 @@ QCoro::Task<QString> resolveAddonBase(QString link);
 
 // The catalogue entry for a title: the first whose name equals it ignoring case, else the first.
 QCoro::Task<std::optional<Meta>> searchTitle(QString title, QString type);
-// At most 12 series, then at most 12 films; never fails (a failed half gives nothing).
+// At most 12 series, then at most 12 films; a failed half gives nothing, and none when both
+// failed (each failure is logged).
+QCoro::Task<std::optional<QList<Meta>>> searchCatalogue(QString query);
+// searchCatalogue that never fails: nothing when both halves failed.
 QCoro::Task<QList<Meta>> searchAll(QString query);
 // A title with its episodes.
 QCoro::Task<Meta> fetchMeta(QString type, QString id);
@@ -53,3 +56,10 @@ std::optional<StreamItem> bestStream(const QList<StreamItem>& streams, const Lan
 // Every subtitle file the add-on offers for a film or an episode. Calls leave at least 400 ms
 // apart, in the order they were made.
 QCoro::Task<QList<SubFile>> fetchSubtitleFiles(QString type, QString id);
+
+// The readers of the add-ons' answers, as the fetches above use them (FormatError for an answer
+// not in the protocol's form): a catalogue search, a title, streams, subtitle files.
+QList<Meta> _readMetas(const Json& answer, const QString& type);
+Meta _readMeta(const Json& answer, const QString& type);
+QList<StreamItem> _readStreams(const Json& answer);
+QList<SubFile> _readSubtitleFiles(const Json& answer);

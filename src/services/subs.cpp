@@ -228,8 +228,35 @@ Cue makeCue(qint64 startMs, qint64 endMs, QString text)
     return Cue{milliseconds(startMs), milliseconds(endMs), std::move(text)};
 }
 
-// Each block between blank lines: timing line "A --> B[ settings]" and the lines of text
-// after it.
+// "A --> B[ settings]" with both times readable: the start and end in ms.
+std::optional<std::pair<qint64, qint64>> timing(QStringView line)
+{
+    const qsizetype arrow = findArrow(line);
+    if (arrow < 0) return std::nullopt;
+    QStringView endPiece = line.sliced(arrow + 3);
+    if (const qsizetype next = findArrow(endPiece); next >= 0) endPiece.truncate(next);
+    const auto start = parseTime(line.first(arrow));
+    if (!start) return std::nullopt;
+    const auto end = parseTime(endPiece);
+    if (!end) return std::nullopt;
+    return std::pair{*start, *end};
+}
+
+bool isCueNumber(QStringView line)
+{
+    const QStringView s = trimmed(line);
+    return !s.isEmpty() && digitsEnd(s, 0) == s.size();
+}
+
+qsizetype lineEndAt(QStringView s, qsizetype from)
+{
+    const qsizetype end = find(s, u'\n', from);
+    return end < 0 ? s.size() : end;
+}
+
+// Each block between blank lines: the line of its first arrow, a timing line, and the lines of
+// text after it. Some files leave out the blank line between cues, so a later line that is
+// itself a timing line starts the next cue, with the cue number just before it if there is one.
 void addBlock(QStringView block, QList<Cue>& cues)
 {
     const qsizetype arrow = findArrow(block);
@@ -237,18 +264,29 @@ void addBlock(QStringView block, QList<Cue>& cues)
     qsizetype lineStart = arrow;
     while (lineStart > 0 && block[lineStart - 1] != u'\n')
         --lineStart;
-    qsizetype lineEnd = find(block, u'\n', arrow);
-    if (lineEnd < 0) lineEnd = block.size();
-
-    QStringView endPiece = block.sliced(arrow + 3, lineEnd - arrow - 3);
-    if (const qsizetype next = findArrow(endPiece); next >= 0) endPiece.truncate(next);
-    const auto start = parseTime(block.sliced(lineStart, arrow - lineStart));
-    if (!start) return;
-    const auto end = parseTime(endPiece);
-    if (!end || lineEnd >= block.size()) return;
-    QString text = cleanView(block.sliced(lineEnd + 1));
-    if (text.isEmpty()) return;
-    cues.append(makeCue(*start, *end, std::move(text)));
+    qsizetype lineEnd = lineEndAt(block, arrow);
+    // An arrow line whose times do not read gives no cue, but a timing line after it still does.
+    auto times = timing(block.sliced(lineStart, lineEnd - lineStart));
+    while (lineEnd < block.size()) {
+        const qsizetype textStart = lineEnd + 1;
+        qsizetype textEnd = block.size(), previous = -1;
+        std::optional<std::pair<qint64, qint64>> next;
+        for (qsizetype at = textStart; at < block.size(); previous = at, at = lineEnd + 1) {
+            lineEnd = lineEndAt(block, at);
+            next = timing(block.sliced(at, lineEnd - at));
+            if (!next) continue;
+            const bool numbered =
+                previous >= 0 && isCueNumber(block.sliced(previous, at - previous));
+            textEnd = numbered ? previous : at;
+            break;
+        }
+        if (times) {
+            QString text = cleanView(block.sliced(textStart, textEnd - textStart));
+            if (!text.isEmpty()) cues.append(makeCue(times->first, times->second, std::move(text)));
+        }
+        if (!next) return;
+        times = next;
+    }
 }
 
 qsizetype words(const QString& text)
@@ -318,8 +356,7 @@ QString jsonBody(const Json& segment)
 // gives no cues at all rather than a transcript with holes.
 QList<Cue> parseJson(QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const Json doc = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    const Json doc = jsonr::parse(text.toUtf8());
     if (doc.is_discarded() || !doc.is_object()) return {};
     const auto segments = doc.find("segments");
     if (segments == doc.end() || segments->is_null()) return {};

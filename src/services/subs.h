@@ -15,6 +15,9 @@ struct Cue {
     QString text;
 };
 
+// Real subtitle files stay under a few MB; a larger one is refused rather than read.
+inline constexpr qint64 maxSubtitleFileBytes = qint64(20) << 20;
+
 // SRT and WebVTT come back sorted by `start`; a JSON transcript ({"segments": [...]}) keeps the
 // order of its file. Unreadable blocks are dropped, so any text gives a list, possibly empty.
 QList<Cue> parseSubtitles(const QString& text);

@@ -48,10 +48,9 @@ QString minVotes(const QString& sortBy, bool series)
     return series ? QStringLiteral("5") : QStringLiteral("10");
 }
 
-Meta toMeta(const Json& result, QString imdbId, const QString& type)
+Meta toMeta(const Json& result, const QString& type)
 {
     Meta m;
-    m.id = std::move(imdbId);
     m.type = type;
     m.name = toText(first(result, "name", "title")).value_or(QString());
     m.poster = image(result, "poster_path", "/w342");
@@ -64,6 +63,31 @@ Meta toMeta(const Json& result, QString imdbId, const QString& type)
 }
 
 } // namespace
+
+QList<std::pair<QString, Meta>> _readPage(const Json& answer, const QString& type)
+{
+    QList<std::pair<QString, Meta>> titles;
+    for (const Json& r : list(answer, "results")) {
+        if (!r.is_object()) continue;
+        if (const auto id = toText(field(r, "id"))) titles.append({*id, toMeta(r, type)});
+    }
+    return titles;
+}
+
+QMap<int, SeasonEpisode> _readSeason(const Json& answer)
+{
+    QMap<int, SeasonEpisode> episodes;
+    for (const Json& e : list(answer, "episodes")) {
+        if (!e.is_object()) continue;
+        const Json* number = field(e, "episode_number");
+        if (!number || !number->is_number() || !std::isfinite(number->get<double>())) continue;
+        episodes.insert(int(std::clamp(std::trunc(number->get<double>()), -1e9, 1e9)),
+                        {toText(field(e, "name")).value_or(QString()),
+                         toText(field(e, "overview")).value_or(QString()),
+                         image(e, "still_path", "/w300")});
+    }
+    return episodes;
+}
 
 QCoro::Task<Json> Tmdb::_get(QString path, QList<Param> query) const
 {
@@ -104,14 +128,17 @@ QCoro::Task<QList<Meta>> Tmdb::page(Shelf shelf, Lang lang, int n)
     const Json answer = co_await _get(
         series ? QStringLiteral("/discover/tv") : QStringLiteral("/discover/movie"), query);
     // All identifier lookups start at once, then are collected in TMDB's order.
-    std::vector<std::pair<const Json*, QCoro::Task<std::optional<QString>>>> lookups;
-    for (const Json& r : list(answer, "results")) {
-        if (!r.is_object()) continue;
-        if (const auto id = toText(field(r, "id"))) lookups.emplace_back(&r, _imdbId(series, *id));
-    }
+    std::vector<std::pair<Meta, QCoro::Task<std::optional<QString>>>> lookups;
+    QList<std::pair<QString, Meta>> titles = _readPage(answer, shelf.type);
+    for (auto& [tmdbId, meta] : titles)
+        lookups.emplace_back(std::move(meta), _imdbId(series, tmdbId));
     QList<Meta> metas;
-    for (auto& [result, lookup] : lookups)
-        if (const auto imdbId = co_await lookup) metas << toMeta(*result, *imdbId, shelf.type);
+    for (auto& [meta, lookup] : lookups) {
+        if (const auto imdbId = co_await lookup) {
+            meta.id = *imdbId;
+            metas << std::move(meta);
+        }
+    }
     co_return metas;
 }
 
@@ -150,15 +177,5 @@ QCoro::Task<QMap<int, SeasonEpisode>> Tmdb::season(QString imdbId, int seasonNum
         co_await _get(QStringLiteral("/tv/") + segment(*showId) + QStringLiteral("/season/") +
                           QString::number(seasonNumber),
                       inLanguage);
-    QMap<int, SeasonEpisode> episodes;
-    for (const Json& e : list(answer, "episodes")) {
-        if (!e.is_object()) continue;
-        const Json* number = field(e, "episode_number");
-        if (!number || !number->is_number() || !std::isfinite(number->get<double>())) continue;
-        episodes.insert(int(std::clamp(std::trunc(number->get<double>()), -1e9, 1e9)),
-                        {toText(field(e, "name")).value_or(QString()),
-                         toText(field(e, "overview")).value_or(QString()),
-                         image(e, "still_path", "/w300")});
-    }
-    co_return episodes;
+    co_return _readSeason(answer);
 }

@@ -52,3 +52,9 @@ private:
     };
     QCoro::Task<Json> _get(QString path, QList<Param> query = {}) const;
 };
+
+// The readers of TMDB's answers, as the calls above use them (FormatError for an answer not in
+// its form): a discover page's titles under their TMDB numbers, still without their IMDb
+// identifiers, in TMDB's order; and a season's episodes by number.
+QList<std::pair<QString, Meta>> _readPage(const Json& answer, const QString& type);
+QMap<int, SeasonEpisode> _readSeason(const Json& answer);

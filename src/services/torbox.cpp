@@ -39,7 +39,7 @@ QString param(const QString& value)
 // TorBox wraps every answer, failures included, in {"success", "detail"/"error", "data"}.
 Json _data(const Answer& answer)
 {
-    const Json value = Json::parse(answer.body.toStdString(), nullptr, false);
+    const Json value = jsonr::parse(answer.body);
     if (value.is_discarded())
         throw TorBoxError(QStringLiteral("TorBox replied with HTTP %1").arg(answer.status));
     if (!value.is_object()) return value;

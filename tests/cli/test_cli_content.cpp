@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // `mirsa book` and `mirsa feed`, run as the learner's shell would, on files the test makes and
 // against a fake feed server.
+#include "services/epub.h"
 #include "support/fake_server.h"
 #include "support/run_mirsa.h"
 #include "support/zip_maker.h"
@@ -19,10 +20,11 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // A fresh home per run, and no word list may be downloaded.
-CliRun mirsa(const QStringList& args)
+CliRun mirsa(const QStringList& args, rlim_t heapCap = RLIM_INFINITY)
 {
     QTemporaryDir home;
-    return runMirsa(args, {{"MIRSA_HOME", home.path()}, {"MIRSA_FREQ_BASE", "http://127.0.0.1:1"}});
+    return runMirsa(args, {{"MIRSA_HOME", home.path()}, {"MIRSA_FREQ_BASE", "http://127.0.0.1:1"}},
+                    60000, heapCap);
 }
 
 Json parse(const QString& line)
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void bookLevelsWithOwnList();
     void bookReadsText();
     void bookFailures();
+    void bookSizeLimits_data();
+    void bookSizeLimits();
     void bookUsage_data();
     void bookUsage();
     void feedFromFile();
@@ -151,10 +155,56 @@ void TestCliContent::bookFailures()
     QCOMPARE(lines(missing.err).size(), 1);
     QVERIFY(missing.err.contains("nothing.epub"));
 
+    // A list without one "word count" line would level the book C2.
+    const CliRun noWords =
+        mirsa({"book", _epub, "--lang", "de", "--freq", write("empty.txt", QByteArray())});
+    QCOMPARE(noWords.code, 1);
+    QVERIFY(noWords.out.isEmpty());
+    QVERIFY2(noWords.err.contains("empty.txt: no \"word count\" line"), qPrintable(noWords.err));
+
     // No list given and none to download: the score cannot be made.
     const CliRun noList = mirsa({"book", _epub, "--lang", "fr"});
     QCOMPARE(noList.code, 1);
     QCOMPARE(lines(noList.err).size(), 1);
+}
+
+void TestCliContent::bookSizeLimits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("heapCap"); // 0: none
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("text book at the limit")
+        << "at.txt" << QByteArray(maxTextBookBytes, ' ') << qint64(0) << QString();
+    QTest::newRow("text book past the limit")
+        << "past.txt" << QByteArray(maxTextBookBytes + 1, ' ') << qint64(0)
+        << "past.txt: larger than 64 MiB, too large for a text book";
+    // Five chapters of 60 MiB: the whole is refused before any chapter, or the text of the
+    // four read before the fifth, takes memory.
+    const QByteArray chapter = zipmaker::chapter(QStringList(60 << 10, QString(1000, u'a')));
+    zipmaker::Members chapters;
+    for (int i = 0; i < 5; ++i)
+        chapters.append({QStringLiteral("ch%1.xhtml").arg(i), chapter});
+    QTest::newRow("EPUB past the whole limit")
+        << "five.epub" << zipmaker::zip(chapters) << (qint64(128) << 20)
+        << "The EPUB unpacks to more than 256 MiB";
+}
+
+void TestCliContent::bookSizeLimits()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, heapCap);
+    QFETCH(QString, failure);
+    const QString path = write(name, bytes);
+    bytes.clear();
+    const CliRun r = mirsa({"book", path}, heapCap > 0 ? rlim_t(heapCap) : RLIM_INFINITY);
+    QFile::remove(path);
+    QCOMPARE(r.code, failure.isEmpty() ? 0 : 1);
+    if (!failure.isEmpty()) {
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(failure) && lines(r.err).size() == 1, qPrintable(r.err));
+    }
 }
 
 void TestCliContent::bookUsage_data()

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // mirsa cues and mirsa level, run as a learner runs them.
 
+#include "data/languages.h"
+#include "services/subs.h"
 #include "support/fake_server.h"
 #include "support/run_mirsa.h"
 #include "support/test_home.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -57,8 +60,15 @@ class TestCliLevel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cuesPrintsMilliseconds();
+    void cuesOfDeeplyNestedTranscripts_data();
+    void cuesOfDeeplyNestedTranscripts();
+    void cuesRefusesFilesTooLarge_data();
+    void cuesRefusesFilesTooLarge();
     void levelsAFileAsComputedByHand();
     void unreadableFileDoesNotStopTheOthers();
+    void freqListWithoutWordsFails_data();
+    void freqListWithoutWordsFails();
+    void helpListsLanguageIds();
     void usageErrors_data();
     void usageErrors();
     void levelsCatalogueTitlesThroughTheQueue();
@@ -71,6 +81,66 @@ void TestCliLevel::cuesPrintsMilliseconds()
     const CliRun r = mirsa({"cues", home.path("a.srt")}, home);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out.trimmed(), QStringLiteral(R"([{"start":1250,"end":2500,"text":"Hola"}])"));
+}
+
+void TestCliLevel::cuesOfDeeplyNestedTranscripts_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("printed");
+    // The body is the third level: {"segments": [{"body": ...}]}.
+    QTest::newRow("a list as the body") << 1 << R"([{"start":1000,"end":2000,"text":"[]"}])";
+    QTest::newRow("at the bound") << 253
+                                  << QString(R"([{"start":1000,"end":2000,"text":")" +
+                                             QString(253, '[') + QString(253, ']') + "\"}]");
+    QTest::newRow("one past the bound") << 254 << "[]";
+    QTest::newRow("100000") << 100000 << "[]";
+}
+
+// A transcript nested deeper than the readers allow is unreadable as a whole, never a crash.
+void TestCliLevel::cuesOfDeeplyNestedTranscripts()
+{
+    QFETCH(int, depth);
+    QFETCH(QString, printed);
+    TestHome home;
+    writeFile(home.path("t.json"), R"({"segments":[{"startTime":1,"endTime":2,"body":)" +
+                                       QByteArray(depth, '[') + QByteArray(depth, ']') + "}]}");
+    const CliRun r = mirsa({"cues", home.path("t.json")}, home);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.trimmed(), printed);
+}
+
+void TestCliLevel::cuesRefusesFilesTooLarge_data()
+{
+    QTest::addColumn<QString>("file"); // a name in the home, or an absolute path
+    QTest::addColumn<qint64>("size");  // written when `file` is a name
+    QTest::addColumn<int>("code");
+    QTest::newRow("at the limit") << "at.srt" << maxSubtitleFileBytes << 0;
+    QTest::newRow("one byte past") << "past.srt" << maxSubtitleFileBytes + 1 << 1;
+    QTest::newRow("a device that never ends") << "/dev/zero" << qint64(0) << 1;
+}
+
+void TestCliLevel::cuesRefusesFilesTooLarge()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+    QFETCH(int, code);
+    TestHome home;
+    QString path = file;
+    if (!file.startsWith('/')) {
+        // One cue, then blank lines up to the size.
+        const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,000\nhola\n";
+        path = home.path(file);
+        writeFile(path, cue + QByteArray(size - cue.size(), '\n'));
+    }
+    const CliRun r = mirsa({"cues", path}, home);
+    QCOMPARE(r.code, code);
+    if (code == 0) {
+        QCOMPARE(r.out.trimmed(), QStringLiteral(R"([{"start":1000,"end":2000,"text":"hola"}])"));
+    } else {
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.trimmed(),
+                 "mirsa: " + path + ": larger than 20 MiB, too large for a subtitle file");
+    }
 }
 
 void TestCliLevel::levelsAFileAsComputedByHand()
@@ -113,6 +183,45 @@ void TestCliLevel::unreadableFileDoesNotStopTheOthers()
     const Json tooShort = Json::parse(lines[1].toStdString());
     QVERIFY(tooShort["score"].is_null() && !tooShort.contains("error")); // too few lines: no level
     QCOMPARE(Json::parse(lines[2].toStdString())["score"]["tokens"].get<int>(), 20);
+}
+
+void TestCliLevel::freqListWithoutWordsFails_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("NUL bytes") << QByteArray(4096, '\0');
+    static const char binary[] = "\x89PNG\r\n\x1a\n\x00\x01 \xff\xfe\n IHDR 7\n";
+    QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1);
+    QTest::newRow("words without counts") << QByteArray("el gato\nla casa\nperro \n");
+}
+
+// A list that gives no word would level every file C2, a result that says nothing.
+void TestCliLevel::freqListWithoutWordsFails()
+{
+    QFETCH(QByteArray, list);
+    TestHome home;
+    writeFile(home.path("es.srt"), spanishSrt);
+    writeFile(home.path("list.txt"), list);
+    const CliRun r = mirsa(
+        {"level", "--lang", "es", "--freq", home.path("list.txt"), home.path("es.srt")}, home);
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.trimmed(),
+             "mirsa: " + home.path("list.txt") + ": no \"word count\" line, not a word list");
+}
+
+void TestCliLevel::helpListsLanguageIds()
+{
+    TestHome home;
+    const CliRun r = mirsa({"--help"}, home);
+    QCOMPARE(r.code, 0);
+    QList<Lang> langs = allLangs();
+    langs << englishLang();
+    for (const Lang& lang : langs) {
+        const QRegularExpression row("\n  " + QRegularExpression::escape(lang.id) + " +" +
+                                     QRegularExpression::escape(lang.name) + "( \\(|\n)");
+        QVERIFY2(row.match(r.out).hasMatch(), qPrintable(lang.id));
+    }
 }
 
 void TestCliLevel::usageErrors_data()

@@ -26,6 +26,7 @@ class TestCliSearch : public QObject {
 private Q_SLOTS:
     void printsSeriesThenFilms();
     void failedHalfIsNotedOnStderr();
+    void bothHalvesFailed();
     void usage_data();
     void usage();
 
@@ -85,6 +86,22 @@ void TestCliSearch::failedHalfIsNotedOnStderr()
     QCOMPARE(r.out.size(), 1);
     QCOMPARE(r.err.size(), 1);
     QVERIFY2(r.err[0].contains("HTTP 503"), qPrintable(r.err[0]));
+}
+
+void TestCliSearch::bothHalvesFailed()
+{
+    server.route("/cinemeta/catalog/series/top/search=down.json", FakeServer::text("busy", 503));
+    server.route("/cinemeta/catalog/movie/top/search=down.json", FakeServer::text("<html>"));
+    const Run r = mirsa({"search", "down"});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QStringList());
+    // Each half's reason, in the order they failed, then the failure.
+    QCOMPARE(r.err.size(), 3);
+    const QString reasons = r.err[0] + '\n' + r.err[1];
+    QVERIFY2(reasons.contains("series search failed: HTTP 503") &&
+                 reasons.contains("movie search failed: The answer is not JSON"),
+             qPrintable(reasons));
+    QCOMPARE(r.err[2], QStringLiteral("mirsa: the catalogue search failed"));
 }
 
 void TestCliSearch::usage_data()

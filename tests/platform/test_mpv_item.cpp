@@ -131,16 +131,24 @@ void TestMpvItem::showsThePictureOpenedBeforeTheView()
     QCOMPARE(s.window.rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
     QTRY_VERIFY_WITH_TIMEOUT(s.view->framesRendered() > 10, 15000);
     QVERIFY(s.player->playing());
-    const QImage shot = s.window.grabWindow();
-    QVERIFY2(distinctColours(shot) > 20, qPrintable(QString::number(distinctColours(shot))));
-    // Upright: the second colour bar (red) at the top, the rainbow strip (green there) near
-    // the bottom, where the bar would be cyan (blue 255) if the picture were upside down; the
+    // Upright: the second colour bar (red) at the top, the rainbow strip near the bottom, where
+    // the bar would be cyan (blue 255) if the picture were upside down. The strip scrolls with
+    // time and is green there only from 0.8 to 1.68 s, so the picture is held at 1.2 s; the
     // software scaler blends the strip's edge, so green may carry some blue.
-    const QColor top = shot.pixelColor(place.topLeft() + QPoint(60, 20));
-    const QColor bottom = shot.pixelColor(place.topLeft() + QPoint(60, 200));
-    QVERIFY2(top.red() > 150 && top.green() < 80, qPrintable(top.name()));
-    QVERIFY2(bottom.green() > 200 && bottom.red() < 60 && bottom.blue() < 170,
-             qPrintable(bottom.name()));
+    s.player->pause();
+    s.player->seek(1200);
+    QImage shot;
+    QColor top, bottom;
+    const auto upright = [&] {
+        shot = s.window.grabWindow();
+        top = shot.pixelColor(place.topLeft() + QPoint(60, 20));
+        bottom = shot.pixelColor(place.topLeft() + QPoint(60, 200));
+        return top.red() > 150 && top.green() < 80 && bottom.green() > 200 && bottom.red() < 60 &&
+               bottom.blue() < 170;
+    };
+    // Until the seek has drawn its frame, the picture may still be of any earlier time.
+    QTRY_VERIFY2_WITH_TIMEOUT(upright(), qPrintable(top.name() + ' ' + bottom.name()), 10000);
+    QVERIFY2(distinctColours(shot) > 20, qPrintable(QString::number(distinctColours(shot))));
     // Right of the view and above it, where the window has room, it keeps its own colour.
     for (QPoint p : {QPoint(place.right() + 5, place.center().y()),
                      QPoint(place.center().x(), place.top() - 5)})

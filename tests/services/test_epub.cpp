@@ -34,6 +34,7 @@ private Q_SLOTS:
     void notAZip();
     void plainText_data();
     void plainText();
+    void textBookOverLimitFails();
     void memberOverLimitFails();
     void bookOverLimitFails();
     void storedMemberOverLimitFails();
@@ -360,6 +361,17 @@ QString failureOf(const QByteArray& book, ZipLimits limits = {})
     return {};
 }
 } // namespace
+
+void TestEpub::textBookOverLimitFails()
+{
+    QCOMPARE(bookParagraphs(QByteArray(maxTextBookBytes, ' '), "b.txt"), QStringList());
+    try {
+        bookParagraphs(QByteArray(maxTextBookBytes + 1, ' '), "b.TXT");
+        QFAIL("a text book over the limit was read");
+    } catch (const BookFileFail& f) {
+        QCOMPARE(f.text(), QStringLiteral("The text book is larger than 64 MiB"));
+    }
+}
 
 void TestEpub::memberOverLimitFails()
 {

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 namespace {
 Json parse(const char* text)
 {
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void episodeAlternateKeys();
     void metaScoreIdAndStorageForm();
     void metaLooseConversions();
+    void nestingIsBounded_data();
+    void nestingIsBounded();
 };
 
 void TestRecords::profileDefaults()
@@ -209,6 +213,40 @@ void TestRecords::metaLooseConversions()
     QCOMPARE(m.releaseInfo, std::optional<QString>("1999"));
     QCOMPARE(m.genres, (QStringList{"Drama", "7"}));
     QCOMPARE(m.name, QString());
+}
+
+void TestRecords::nestingIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("readable");
+    for (const auto& [kind, open, close] :
+         {std::tuple{"arrays", "[", "]"}, std::tuple{"objects", "{\"a\":", "}"}}) {
+        QTest::addRow("%s: 1", kind) << QByteArray(open) << QByteArray(close) << 1 << true;
+        QTest::addRow("%s: the bound", kind)
+            << QByteArray(open) << QByteArray(close) << jsonr::maxDepth << true;
+        QTest::addRow("%s: one past the bound", kind)
+            << QByteArray(open) << QByteArray(close) << jsonr::maxDepth + 1 << false;
+        QTest::addRow("%s: 100000", kind)
+            << QByteArray(open) << QByteArray(close) << 100000 << false;
+    }
+}
+
+void TestRecords::nestingIsBounded()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, close);
+    QFETCH(int, depth);
+    QFETCH(bool, readable);
+    const QByteArray text = open.repeated(depth) + "0" + close.repeated(depth);
+    const Json value = jsonr::parse(text);
+    QCOMPARE(!value.is_discarded(), readable);
+    // A readable value is walked whole by the loose conversion, and the text comes back.
+    if (readable) QCOMPARE(jsonr::toText(&value)->toUtf8(), text);
+    // Inside a document, the nesting counts from its top.
+    const Json wrapped = jsonr::parse("[" + text + "]");
+    QCOMPARE(!wrapped.is_discarded(), readable && depth < jsonr::maxDepth);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

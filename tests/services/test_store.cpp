@@ -197,6 +197,10 @@ void TestStore::corruptValues_data()
                                     << "nope" << 0;
     QTest::newRow("metas one not an object") << "metas"
                                              << R"({"movie|A":{"id":"tt1"},"movie|B":"x"})" << 1;
+    QTest::newRow("metas nested too deep")
+        << "metas"
+        << R"({"movie|A":{"id":"tt1","name":)" + QString(100000, '[') + QString(100000, ']') + "}}"
+        << 0;
 }
 
 void TestStore::corruptValues()

@@ -359,6 +359,7 @@ void TestStremio::badAnswers_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("found"); // entries read, or -1 for a FormatError
     const QByteArray notJson = "<html>Service unavailable</html>";
+    const QByteArray tooDeep = QByteArray(100000, '[') + QByteArray(100000, ']');
     for (const char* op : {"search", "searchAll", "streams", "subtitles"}) {
         const QByteArray key = op == QLatin1String("streams")     ? "streams"
                                : op == QLatin1String("subtitles") ? "subtitles"
@@ -375,12 +376,16 @@ void TestStremio::badAnswers_data()
             << QByteArray("{\"" + key +
                           R"(":[1,"x",null,{"url":"http://f","name":"N","lang":"eng"}]})")
             << 1;
+        QTest::addRow("%s: nested too deep", op)
+            << op << QByteArray("{\"" + key + "\":[{\"name\":" + tooDeep + "}]}") << (all ? 0 : -1);
     }
     QTest::newRow("meta: not JSON") << "meta" << notJson << -1;
     QTest::newRow("meta: no title") << "meta" << QByteArray(R"({"metas":[]})") << -1;
     QTest::newRow("meta: title not an object") << "meta" << QByteArray(R"({"meta":"tt1"})") << -1;
     QTest::newRow("meta: odd fields")
         << "meta" << QByteArray(R"({"meta":{"name":5,"genres":"x","videos":[3]}})") << 1;
+    QTest::newRow("meta: nested too deep")
+        << "meta" << QByteArray("{\"meta\":{\"name\":" + tooDeep + "}}") << -1;
 }
 
 void TestStremio::badAnswers()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/subs.h"
 #include "services/text_decode.h"
+#include "support/test_home.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,6 +58,16 @@ std::optional<qint64> referenceTime(const QString& piece)
            fraction;
 }
 
+// The two times of a line with an arrow, when both read.
+std::optional<std::pair<qint64, qint64>> referenceTiming(const QString& line)
+{
+    if (!line.contains(QStringLiteral("-->"))) return std::nullopt;
+    const QStringList pieces = line.split(QStringLiteral("-->"));
+    const auto start = referenceTime(pieces[0]), end = referenceTime(pieces[1]);
+    if (!start || !end) return std::nullopt;
+    return std::pair{*start, *end};
+}
+
 // None for text that would be read as a JSON transcript.
 std::optional<QList<Cue>> referenceParse(QString text)
 {
@@ -65,19 +76,29 @@ std::optional<QList<Cue>> referenceParse(QString text)
     static const QRegularExpression lead('^' + ws + '*');
     if (QString(text).remove(lead).startsWith(u'{')) return std::nullopt;
     static const QRegularExpression blank('\n' + ws + "*\n");
+    static const QRegularExpression number('^' + ws + "*[0-9]+" + ws + "*$");
     QList<Cue> cues;
     for (const QString& block : text.split(blank)) {
         const QStringList lines = block.split(u'\n');
-        qsizetype timing = 0;
-        while (timing < lines.size() && !lines[timing].contains(QStringLiteral("-->")))
-            ++timing;
-        if (timing == lines.size()) continue;
-        const QStringList pieces = lines[timing].split(QStringLiteral("-->"));
-        const auto start = referenceTime(pieces[0]), end = referenceTime(pieces[1]);
-        if (!start || !end) continue;
-        const QString t = referenceClean(lines.mid(timing + 1).join(u'\n'));
-        if (t.isEmpty()) continue;
-        cues.append(Cue{milliseconds(*start), milliseconds(*end), t});
+        qsizetype at = 0;
+        while (at < lines.size() && !lines[at].contains(QStringLiteral("-->")))
+            ++at;
+        if (at == lines.size()) continue;
+        // Each later line with two readable times starts a cue, and takes a number above it.
+        while (true) {
+            const auto times = referenceTiming(lines[at]);
+            qsizetype next = at + 1;
+            while (next < lines.size() && !referenceTiming(lines[next]))
+                ++next;
+            qsizetype textEnd = next;
+            if (next < lines.size() && next - 1 > at && number.match(lines[next - 1]).hasMatch())
+                --textEnd;
+            const QString t = referenceClean(lines.mid(at + 1, textEnd - at - 1).join(u'\n'));
+            if (times && !t.isEmpty())
+                cues.append(Cue{milliseconds(times->first), milliseconds(times->second), t});
+            if (next == lines.size()) break;
+            at = next;
+        }
     }
     std::stable_sort(cues.begin(), cues.end(),
                      [](const Cue& a, const Cue& b) { return a.start < b.start; });
@@ -163,6 +184,7 @@ private Q_SLOTS:
     void bestOffset();
     void badInput_data();
     void badInput();
+    void missingBlankLines();
     void realFiles();
 };
 
@@ -292,9 +314,21 @@ void TestSubs::blocks_data()
     QTest::newRow("line separator on the blank line")
         << QStringLiteral("00:01.000 --> 00:02.000\nA\n\u2028\n00:03.000 --> 00:04.000\nB")
         << "1000-2000 A | 3000-4000 B";
-    QTest::newRow("no blank line: one block")
+    QTest::newRow("no blank line: a timing line starts the next cue")
         << "00:01.000 --> 00:02.000\nA\n00:03.000 --> 00:04.000\nB"
-        << "1000-2000 A 00:03.000 --> 00:04.000 B";
+        << "1000-2000 A | 3000-4000 B";
+    QTest::newRow("no blank line: the cue number goes with the next cue")
+        << "1\n00:01.000 --> 00:02.000\nA\n2\nstill A\n 3 \n00:03.000 --> 00:04.000\nB"
+        << "1000-2000 A 2 still A | 3000-4000 B";
+    QTest::newRow("no blank line: a cue of a number only") << "00:01.000 --> 00:02.000\n"
+                                                              "7\n00:03.000 --> 00:04.000\nB"
+                                                           << "3000-4000 B";
+    QTest::newRow("no blank line: arrows in the text stay text")
+        << "00:01.000 --> 00:02.000\nA --> B\n1 --> 2\n00:03.000 --> 00:04.000\nC"
+        << "1000-2000 A --> B 1 --> 2 | 3000-4000 C";
+    QTest::newRow("no blank line: after an unreadable arrow line")
+        << "00:01.000 --> soon\nA\n00:03.000 --> 00:04.000\nB"
+        << "3000-4000 B";
     QTest::newRow("text before timing line ignored") << "id 7\nnote\n00:01.000 --> 00:02.000\nA"
                                                      << "1000-2000 A";
     QTest::newRow("timing line without text") << "00:01.000 --> 00:02.000\n\nA"
@@ -527,6 +561,18 @@ void TestSubs::badInput()
 }
 
 // Other projects' subtitle files, when the machine has them: real encodings, real sizes.
+// A file whose blocks run into each other, with both kinds of line ends: every timing line is
+// a cue, and no timing text or cue number reaches the lines shown.
+void TestSubs::missingBlankLines()
+{
+    const QList<Cue> cues = parseSubtitles(decodeText(fixture("subs/es_missing_blank_lines.srt")));
+    QCOMPARE(describe(cues), QStringLiteral("320100-323200 La cúpula está en silencio. | "
+                                            "323900-326000 No queda nadie. | "
+                                            "326380-329460 Desconectada. | "
+                                            "330000-331500 ¿Me oyes? | "
+                                            "332000-334000 Sí, te oigo."));
+}
+
 void TestSubs::realFiles()
 {
     const QByteArray root = qgetenv("MIRSA_DATA_DIR");

@@ -2,13 +2,16 @@
 #pragma once
 
 // Runs the real mirsa binary (MIRSA_BINARY, defined by each command-line test) with extra
-// environment, while this process's event loop keeps turning so its fake servers answer.
+// environment, while this process's event loop keeps turning so its fake servers answer. A heap
+// cap (RLIMIT_DATA) shows that a run stays within it: past it, allocation fails and mirsa aborts.
 
 #include <QEventLoop>
 #include <QHash>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 struct CliRun {
     int code = -1;
@@ -17,9 +20,14 @@ struct CliRun {
 };
 
 inline CliRun runMirsa(const QStringList& args, const QHash<QString, QString>& env = {},
-                       int timeoutMs = 60000)
+                       int timeoutMs = 60000, rlim_t heapCap = RLIM_INFINITY)
 {
     QProcess p;
+    if (heapCap != RLIM_INFINITY)
+        p.setChildProcessModifier([heapCap] {
+            const rlimit cap{heapCap, heapCap};
+            setrlimit(RLIMIT_DATA, &cap);
+        });
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (auto it = env.cbegin(); it != env.cend(); ++it)
         e.insert(it.key(), it.value());
