@@ -4,8 +4,10 @@
 #include "services/endpoints.h"
 #include "services/net.h"
 
+#include <QCoroFuture>
 #include <QDate>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QUrl>
 
 #include <cmath>
@@ -136,7 +138,7 @@ QCoro::Task<std::optional<QString>> Tmdb::_imdbId(bool isSeries, QString tmdbId)
     co_return imdbId;
 }
 
-QCoro::Task<QMap<int, SeasonEpisode>> Tmdb::season(QString imdbId, int seasonNumber, Lang lang)
+QCoro::Task<SeasonInfo> Tmdb::season(QString imdbId, int seasonNumber, Lang lang)
 {
     // Named lists, not braced temporaries: g++ 12 miscompiles those inside coroutines.
     const QList<Param> byImdb{{QStringLiteral("external_source"), QStringLiteral("imdb_id")}};
@@ -150,7 +152,7 @@ QCoro::Task<QMap<int, SeasonEpisode>> Tmdb::season(QString imdbId, int seasonNum
         co_await _get(QStringLiteral("/tv/") + segment(*showId) + QStringLiteral("/season/") +
                           QString::number(seasonNumber),
                       inLanguage);
-    QMap<int, SeasonEpisode> episodes;
+    SeasonInfo episodes;
     for (const Json& e : list(answer, "episodes")) {
         if (!e.is_object()) continue;
         const Json* number = field(e, "episode_number");
@@ -161,4 +163,67 @@ QCoro::Task<QMap<int, SeasonEpisode>> Tmdb::season(QString imdbId, int seasonNum
                          image(e, "still_path", "/w300")});
     }
     co_return episodes;
+}
+
+namespace {
+
+// Every season asked for in this run, answered or still on its way, under
+// "<series id>|<season>|<language code>". Never cleared.
+QHash<QString, QFuture<SeasonInfo>> _seasons;
+
+QCoro::Task<SeasonInfo> seasonOrEmpty(Tmdb tmdb, QString imdbId, int seasonNumber, Lang lang)
+{
+    SeasonInfo info;
+    try {
+        info = co_await tmdb.season(imdbId, seasonNumber, lang);
+    } catch (const std::exception& e) {
+        qCInfo(lcTmdb).noquote() << "no" << lang.name << "texts for" << imdbId << "season"
+                                 << seasonNumber << "now:" << e.what();
+    }
+    co_return info;
+}
+
+// Each episode's texts in the language asked for, with English ones where those are empty.
+SeasonInfo withEnglish(const SeasonInfo& target, const SeasonInfo& english)
+{
+    SeasonInfo merged = english;
+    for (auto it = target.cbegin(); it != target.cend(); ++it) {
+        const SeasonEpisode en = english.value(it.key());
+        merged.insert(it.key(), {it->name.isEmpty() ? en.name : it->name,
+                                 it->overview.isEmpty() ? en.overview : it->overview,
+                                 it->still ? it->still : en.still});
+    }
+    return merged;
+}
+
+// Runs on its own until it settles the promise that every caller waits on.
+QCoro::Task<void> askSeason(QPromise<SeasonInfo> promise, Tmdb tmdb, QString imdbId,
+                            int seasonNumber, Lang lang)
+{
+    promise.start();
+    SeasonInfo info = co_await seasonOrEmpty(tmdb, imdbId, seasonNumber, lang);
+    if (lang.id != englishLang().id) {
+        const SeasonInfo english =
+            co_await seasonOrEmpty(tmdb, imdbId, seasonNumber, englishLang());
+        info = withEnglish(info, english);
+    }
+    promise.addResult(info);
+    promise.finish();
+}
+
+} // namespace
+
+QCoro::Task<SeasonInfo> seasonTexts(Tmdb tmdb, QString imdbId, int seasonNumber, Lang lang)
+{
+    const QString key =
+        imdbId + QLatin1Char('|') + QString::number(seasonNumber) + QLatin1Char('|') + lang.id;
+    auto it = _seasons.constFind(key);
+    if (it == _seasons.cend()) {
+        QPromise<SeasonInfo> promise;
+        it = _seasons.insert(key, promise.future());
+        askSeason(std::move(promise), std::move(tmdb), imdbId, seasonNumber, lang);
+    }
+    const QFuture<SeasonInfo> pending = *it;
+    SeasonInfo info = co_await pending;
+    co_return info;
 }

@@ -4,76 +4,14 @@
 #include "services/ecma_text.h"
 #include "services/store.h"
 
-#include <QCoroFuture>
-#include <QLoggingCategory>
-#include <QPromise>
 #include <QRegularExpression>
-
-Q_LOGGING_CATEGORY(lcEpisodes, "mirsa.episodes", QtInfoMsg)
-
-namespace {
-
-// Every season asked for in this run, answered or still on its way, under
-// "<series id>|<season>|<language code>". Never cleared: a season that failed stays without
-// TMDB texts until the next run.
-QHash<QString, QFuture<SeasonInfo>> _seasonCache;
-
-QCoro::Task<SeasonInfo> seasonOrEmpty(Tmdb tmdb, QString seriesId, int season, Lang lang)
-{
-    SeasonInfo info;
-    try {
-        info = co_await tmdb.season(seriesId, season, lang);
-    } catch (const std::exception& e) {
-        qCInfo(lcEpisodes).noquote() << "no" << lang.name << "texts for" << seriesId << "season"
-                                     << season << "now:" << e.what();
-    }
-    co_return info;
-}
-
-// Each episode's target-language texts, with English ones where those are empty.
-SeasonInfo withEnglish(const SeasonInfo& target, const SeasonInfo& english)
-{
-    SeasonInfo merged = english;
-    for (auto it = target.cbegin(); it != target.cend(); ++it) {
-        const SeasonEpisode en = english.value(it.key());
-        merged.insert(it.key(), {it->name.isEmpty() ? en.name : it->name,
-                                 it->overview.isEmpty() ? en.overview : it->overview,
-                                 it->still ? it->still : en.still});
-    }
-    return merged;
-}
-
-// Runs on its own until it settles the promise that every caller waits on.
-QCoro::Task<void> askTmdb(QPromise<SeasonInfo> promise, Tmdb tmdb, QString seriesId, int season,
-                          Lang lang)
-{
-    promise.start();
-    SeasonInfo info = co_await seasonOrEmpty(tmdb, seriesId, season, lang);
-    if (lang.id != englishLang().id) {
-        const SeasonInfo english = co_await seasonOrEmpty(tmdb, seriesId, season, englishLang());
-        info = withEnglish(info, english);
-    }
-    promise.addResult(info);
-    promise.finish();
-}
-
-} // namespace
 
 QCoro::Task<SeasonInfo> seasonInfo(Meta meta, int season, Lang lang)
 {
     const Profile& profile = app().profile();
     if (profile.tmdb.isEmpty()) co_return {};
     const Lang textLang = profile.episodeInfoInTarget ? lang : englishLang();
-    const QString key =
-        meta.id + QLatin1Char('|') + QString::number(season) + QLatin1Char('|') + textLang.id;
-    auto it = _seasonCache.constFind(key);
-    if (it == _seasonCache.cend()) {
-        QPromise<SeasonInfo> promise;
-        it = _seasonCache.insert(key, promise.future());
-        askTmdb(std::move(promise), Tmdb(profile.tmdb), meta.id, season, textLang);
-    }
-    const QFuture<SeasonInfo> pending = *it;
-    SeasonInfo info = co_await pending;
+    SeasonInfo info = co_await seasonTexts(Tmdb(profile.tmdb), meta.id, season, textLang);
     co_return info;
 }
 

@@ -13,11 +13,8 @@
 
 #include <optional>
 
-// Episode number → TMDB's texts for it.
-using SeasonInfo = QMap<int, SeasonEpisode>;
-
-// The season's texts to show, asked once per series, season and text language for the run
-// (callers at the same time share one request); empty without a TMDB key or when TMDB fails.
+// The season's texts to show, in the language the profile asks for (see seasonTexts()); empty
+// without a TMDB key.
 QCoro::Task<SeasonInfo> seasonInfo(Meta meta, int season, Lang lang);
 
 // Names such as "Episode 5" or "Folge 5", which say nothing the number does not.
