@@ -25,7 +25,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             icon: "back"
             label: "Back"
-            onClicked: Nav.pop()
+            onClicked: Nav.back()
         }
         TextField {
             id: field

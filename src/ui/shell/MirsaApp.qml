@@ -25,6 +25,7 @@ T.ApplicationWindow {
             id: stack
             width: big.box.width
             height: big.box.height
+            focus: true
             initialItem: Shell {}
             Component.onCompleted: Nav.stack = stack
         }

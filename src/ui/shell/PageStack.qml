@@ -3,8 +3,15 @@ import QtQuick
 import QtQuick.Templates as T
 
 // The app's one page stack: a page slides in from the side it is pushed from, and out again.
+// Escape leaves a pushed page; under the first page it goes on to whatever else wants it.
 T.StackView {
     id: stack
+
+    Keys.onEscapePressed: event => {
+        event.accepted = depth > 1;
+        if (event.accepted)
+            pop();
+    }
 
     component Slide: XAnimator {
         duration: 300

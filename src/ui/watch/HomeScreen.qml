@@ -89,7 +89,7 @@ Item {
                         icon: "search"
                         label: "Search"
                         outlined: true
-                        onClicked: Nav.push("../search/TitleSearch.qml", {})
+                        onClicked: Nav.openSearch()
                     }
                     ProfilePic {
                         objectName: "profileButton"
@@ -306,7 +306,7 @@ Item {
                         visible: !section.shelf.loading && section.shelf.error === ""
                         text: "See all"
                         filled: false
-                        onClicked: Nav.push("../watch/ShelfScreen.qml", { shelf: section.shelf })
+                        onClicked: Nav.openShelf(section.shelf)
                     }
                 }
             }

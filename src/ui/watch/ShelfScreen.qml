@@ -6,7 +6,7 @@ import Mirsa
 // The full page of one shelf: its own level filter and a grid that loads on as it scrolls.
 Rectangle {
     id: screen
-    property ShelfRow shelf
+    required property ShelfRow shelf
     property alias controller: ctl
     color: Theme.background
 
@@ -25,7 +25,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             icon: "back"
             label: "Back"
-            onClicked: Nav.pop()
+            onClicked: Nav.back()
         }
         DisplayText {
             anchors.left: back.right

@@ -50,8 +50,13 @@ void setProfile(const std::function<void(Profile&)>& change)
 }
 
 // The Watch tab on the app's page stack, so "See all" and the search can open their pages.
-const QByteArray tab = "StackView { id: stack; initialItem: HomeScreen { objectName: 'home' }\n"
+const QByteArray tab = "PageStack { id: stack; focus: true\n"
+                       "initialItem: HomeScreen { objectName: 'home' }\n"
                        "Component.onCompleted: Nav.stack = stack }";
+// The page stack alone, for a page opened through the navigator.
+const QByteArray pages = "PageStack { id: stack; initialItem: Item {}\n"
+                         "Component.onCompleted: Nav.stack = stack\n"
+                         "function openShelf(shelf) { Nav.openShelf(shelf) } }";
 
 } // namespace
 
@@ -309,9 +314,33 @@ private Q_SLOTS:
         QTRY_VERIFY(view.shows("Popular series"));
         QTRY_VERIFY(view.shows("Kids & animation"));
 
-        // See all opens the shelf's own page over the tab.
+        // See all opens the shelf's own page over the tab; Escape leaves it.
         view.click("See all");
         QTRY_VERIFY(view.shows("Popular series · German"));
+        QCOMPARE(view.root()->property("depth").toInt(), 2);
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!view.shows("Popular series · German"));
+        QCOMPARE(view.root()->property("depth").toInt(), 1);
+        // Escape on the tab itself leaves it where it is.
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QCOMPARE(view.root()->property("depth").toInt(), 1);
+    }
+
+    void searchOpensReadyToTypeAndEscapeLeavesIt()
+    {
+        app().setLang("de");
+        View view(tab);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(view.find("searchButton")));
+        const QString intro = QStringLiteral("Search any film or show. Open it to see how hard it "
+                                             "is and whether it has your language’s audio.");
+        QTRY_VERIFY(view.shows(intro));
+        auto* field = view.find("searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        view.type("many");
+        QCOMPARE(field->property("text").toString(), "many");
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!view.shows(intro));
+        QCOMPARE(view.root()->property("depth").toInt(), 1);
     }
 
     void shelfFailures_data()
@@ -460,15 +489,19 @@ private Q_SLOTS:
         setProfile([&](Profile& p) { p.tmdb = key; });
         ShelfRow row(homeShelves()[2], app().lang(), key);
         QTRY_VERIFY(!row.loading());
-        View view("ShelfScreen {}");
-        view.root()->setProperty("shelf", QVariant::fromValue(&row));
-        auto* ctl = controllerOf<ShelfScreenController>(view.root());
+        View view(pages);
+        QMetaObject::invokeMethod(view.root(), "openShelf",
+                                  Q_ARG(QVariant, QVariant::fromValue(&row)));
+        auto* page = view.root()->property("currentItem").value<QQuickItem*>();
+        QCOMPARE(page->property("shelf").value<ShelfRow*>(), &row);
+        auto* ctl = controllerOf<ShelfScreenController>(page);
         QVERIFY(view.shows("Popular films · German"));
         // A short grid is near its end: it asks on until the shelf is done.
         QTRY_VERIFY(ctl->done());
         QCOMPARE(fake->pagesAsked(key), (QList<int>{1, 2, 3}));
         QCOMPARE(ctl->items()->count(), 1 + 2 * (fake->perPage - 1));
-        // The page's own filter leaves the tab's alone.
+        // The page's own filter leaves the tab's alone (clicked once the page has slid in).
+        QTRY_VERIFY(!view.root()->property("busy").toBool());
         view.click("C1");
         QCOMPARE(ctl->items()->count(), 0);
         QCOMPARE(row.items()->level(), "All");
