@@ -43,17 +43,17 @@ const SwitchText playingRows[] = {
     {"Episode descriptions in the language I’m learning", nullptr, &Profile::episodeInfoInTarget},
 };
 
-RowModel::Row keyRow(const QString& title, const QString& subtitle, const QString& hint,
-                     const QString& value)
+ServiceKey keyRow(const QString& title, const QString& subtitle, const QString& hint,
+                  const QString& value)
 {
     const bool saved = !value.isEmpty();
-    return {{"title", title},
-            {"subtitle", saved ? subtitle + QStringLiteral(" · key saved") : subtitle},
-            {"hint", hint},
-            {"value", value},
-            {"masked", maskSecret(value)},
-            {"saved", saved},
-            {"button", saved ? QStringLiteral("Change") : QStringLiteral("Add key")}};
+    return {title,
+            saved ? subtitle + QStringLiteral(" · key saved") : subtitle,
+            hint,
+            value,
+            maskSecret(value),
+            saved,
+            saved ? QStringLiteral("Change") : QStringLiteral("Add key")};
 }
 
 QString episodeInfoSubtitle(const Profile& p)
@@ -84,10 +84,10 @@ QString addonLine(const QString& link)
 
 ProfileController::ProfileController(QObject* parent)
     : QObject(parent)
-    , _profiles({"profileId", "name", "colorNumber", "avatar", "active"}, this)
-    , _keys({"title", "subtitle", "hint", "value", "masked", "saved", "button"}, this)
-    , _playing({"title", "subtitle", "on"}, this)
-    , _langs({"code", "abbr", "title", "subtitle", "on"}, this)
+    , _profiles(this)
+    , _keys(this)
+    , _playing(this)
+    , _langs(this)
 {
     connect(&app(), &AppState::changed, this, &ProfileController::refresh);
     refresh();
@@ -96,16 +96,12 @@ ProfileController::ProfileController(QObject* parent)
 void ProfileController::refresh()
 {
     const Profile& active = app().profile();
-    QList<RowModel::Row> people;
+    QList<ProfileChoice> people;
     for (const Profile& p : app().profiles)
-        people << RowModel::Row{{"profileId", p.id},
-                                {"name", p.name},
-                                {"colorNumber", p.color},
-                                {"avatar", p.avatar},
-                                {"active", p.id == active.id}};
+        people << ProfileChoice{p.id, p.name, p.color, p.avatar, p.id == active.id};
     _profiles.setRows(people);
 
-    QList<RowModel::Row> keys;
+    QList<ServiceKey> keys;
     for (const KeyRowText& k : serviceRows)
         keys << keyRow(k.title, k.subtitle, k.hint, active.*k.field);
     for (const Indexer& i : active.indexers)
@@ -113,15 +109,14 @@ void ProfileController::refresh()
                        QStringLiteral("API key"), i.key);
     _keys.setRows(keys);
 
-    QList<RowModel::Row> switches;
+    QList<PlayingSwitch> switches;
     for (const SwitchText& s : playingRows)
-        switches << RowModel::Row{
-            {"title", s.title},
-            {"subtitle", s.subtitle ? QString::fromUtf8(s.subtitle) : episodeInfoSubtitle(active)},
-            {"on", active.*s.field}};
+        switches << PlayingSwitch{
+            s.title, s.subtitle ? QString::fromUtf8(s.subtitle) : episodeInfoSubtitle(active),
+            active.*s.field};
     _playing.setRows(switches);
 
-    QList<RowModel::Row> langs;
+    QList<LanguageSwitch> langs;
     for (const Lang& l : allLangs()) {
         const bool on = active.langs.contains(l.id);
         QString subtitle = l.native;
@@ -129,11 +124,7 @@ void ProfileController::refresh()
             subtitle = QStringLiteral("Level ") + app().progressFor(l.id).level;
             if (!l.note.isEmpty()) subtitle += QStringLiteral(" · ") + l.note;
         }
-        langs << RowModel::Row{{"code", l.id},
-                               {"abbr", l.abbr},
-                               {"title", l.name},
-                               {"subtitle", subtitle},
-                               {"on", on}};
+        langs << LanguageSwitch{l.id, l.abbr, l.name, subtitle, on};
     }
     _langs.setRows(langs);
     Q_EMIT changed();
@@ -178,7 +169,7 @@ QString ProfileController::about()
 void ProfileController::selectProfile(int row)
 {
     if (row < 0 || row >= _profiles.count()) return;
-    app().selectProfile(_profiles.row(row).value(QStringLiteral("profileId")).toString());
+    app().selectProfile(_profiles.row(row).profileId);
 }
 
 void ProfileController::saveKey(int row, const QString& text)
@@ -205,5 +196,5 @@ void ProfileController::setPlaying(int row, bool on)
 void ProfileController::toggleLang(int row)
 {
     if (row < 0 || row >= _langs.count()) return;
-    app().toggleLang(_langs.row(row).value(QStringLiteral("code")).toString());
+    app().toggleLang(_langs.row(row).code);
 }

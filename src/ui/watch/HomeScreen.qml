@@ -282,16 +282,23 @@ Item {
 
         delegate: Loader {
             id: section
-            required property string kind
+            required property int kind
             required property ShelfRow shelf
             width: page.width
-            sourceComponent: ({
-                    "top": topSection,
-                    "made": madeSection,
-                    "dub": dubSection,
-                    "shelf": shelfSection,
-                    "note": noteSection
-                })[kind]
+            sourceComponent: {
+                switch (kind) {
+                case HomeSections.Top:
+                    return topSection;
+                case HomeSections.Made:
+                    return madeSection;
+                case HomeSections.Dub:
+                    return dubSection;
+                case HomeSections.ShelfSection:
+                    return shelfSection;
+                default:
+                    return noteSection;
+                }
+            }
 
             Component {
                 id: shelfSection

@@ -30,9 +30,8 @@ QVariant HomeSections::data(const QModelIndex& index, int role) const
     const int shelf = row - lead;
     if (role == ShelfRole) return QVariant::fromValue(_shelves->at(shelf));
     if (role != KindRole) return {};
-    static const QStringList leading{"top", "made", "dub"};
-    if (row < lead) return leading[row];
-    return shelf < _shelves->rowCount() ? QStringLiteral("shelf") : QStringLiteral("note");
+    if (row < lead) return Kind(row);
+    return shelf < _shelves->rowCount() ? ShelfSection : Note;
 }
 
 QHash<int, QByteArray> HomeSections::roleNames() const

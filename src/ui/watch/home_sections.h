@@ -15,6 +15,9 @@ class HomeSections : public QAbstractListModel {
 
 public:
     enum Role { KindRole = Qt::UserRole + 1, ShelfRole };
+    // What a section holds; the first `lead` are Top, Made and Dub in that order.
+    enum Kind { Top, Made, Dub, ShelfSection, Note };
+    Q_ENUM(Kind)
     // The sections before the shelves.
     static constexpr int lead = 3;
 

@@ -30,8 +30,8 @@ QString ankiText(const QList<SavedWord>& words)
 
 WordsController::WordsController(QObject* parent)
     : QObject(parent)
-    , _bars(new RowModel({"name", "fill", "label"}, this))
-    , _saved(new RowModel({"w", "m", "c", "s", "quote", "key"}, this))
+    , _bars(this)
+    , _saved(this)
 {
     connect(&app(), &AppState::changed, this, &WordsController::refresh);
     refresh();
@@ -154,22 +154,18 @@ void WordsController::refresh()
 {
     Progress& p = app().progress();
     const qint64 reach = p.baseRank() + p.known.size();
-    QList<RowModel::Row> bars;
+    QList<LevelBar> bars;
     for (const auto& [name, size] : levelRanks())
-        bars.append({{"name", name},
-                     {"fill", std::clamp(double(reach) / size, 0.0, 1.0)},
-                     {"label", QStringLiteral("~%1").arg(size)}});
-    _bars->setRows(std::move(bars));
+        bars.append(
+            {name, std::clamp(double(reach) / size, 0.0, 1.0), QStringLiteral("~%1").arg(size)});
+    _bars.setRows(std::move(bars));
 
     const QString lang = app().lang().id;
-    QList<RowModel::Row> saved;
+    QList<SavedWordRow> saved;
     for (const SavedWord& s : p.saved)
-        saved.append({{"w", s.w},
-                      {"m", s.m},
-                      {"c", s.c},
-                      {"s", s.s},
-                      {"quote", s.c.isEmpty() ? QString() : QStringLiteral("“%1”").arg(s.c)},
-                      {"key", lang + QLatin1Char('|') + s.w}});
-    _saved->setRows(std::move(saved));
+        saved.append({s.w, s.m, s.c, s.s,
+                      s.c.isEmpty() ? QString() : QStringLiteral("“%1”").arg(s.c),
+                      lang + QLatin1Char('|') + s.w});
+    _saved.setRows(std::move(saved));
     Q_EMIT changed();
 }

@@ -6,7 +6,7 @@
 // AppState, so every swipe or level change elsewhere shows at once.
 
 #include "services/records.h"
-#include "ui/common/row_model.h"
+#include "ui/common/row_list.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -17,14 +17,48 @@
 // spaces, so every line has exactly four fields.
 QString ankiText(const QList<SavedWord>& words);
 
+// How far the learner's words reach into one level.
+struct LevelBar {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(double fill MEMBER fill)
+    Q_PROPERTY(QString label MEMBER label)
+
+public:
+    QString name;
+    double fill = 0; // 0 to 1
+    QString label;   // the level's size, "~2000"
+    bool operator==(const LevelBar&) const = default;
+};
+
+// A saved word as its card shows it.
+struct SavedWordRow {
+    Q_GADGET
+    Q_PROPERTY(QString w MEMBER w)
+    Q_PROPERTY(QString m MEMBER m)
+    Q_PROPERTY(QString c MEMBER c)
+    Q_PROPERTY(QString s MEMBER s)
+    Q_PROPERTY(QString quote MEMBER quote)
+    Q_PROPERTY(QString key MEMBER key)
+
+public:
+    QString w; // word, meaning, context and source, as saved
+    QString m;
+    QString c;
+    QString s;
+    QString quote; // the context in quotation marks, or empty
+    QString key;   // language and word, unique in the list
+    bool operator==(const SavedWordRow&) const = default;
+};
+
 class WordsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString level READ level NOTIFY changed)
     Q_PROPERTY(QString intro READ intro NOTIFY changed)
     Q_PROPERTY(QStringList levels READ levels CONSTANT)
-    // Rows name, fill (0 to 1) and label, A1 to C2.
-    Q_PROPERTY(RowModel* bars READ bars CONSTANT)
+    // A1 to C2.
+    Q_PROPERTY(RowListBase* bars READ bars CONSTANT)
     Q_PROPERTY(QString minutes READ minutes NOTIFY changed)
     Q_PROPERTY(int savedCount READ savedCount NOTIFY changed)
     Q_PROPERTY(int knownCount READ knownCount NOTIFY changed)
@@ -32,8 +66,8 @@ class WordsController : public QObject {
     Q_PROPERTY(QString knownLabel READ knownLabel NOTIFY changed)
     // 0 shows the saved words, 1 the known ones.
     Q_PROPERTY(int listTab READ listTab WRITE setListTab NOTIFY listTabChanged)
-    // Rows w, m, c, s, quote (the context in quotation marks, or empty) and key, newest first.
-    Q_PROPERTY(RowModel* saved READ saved CONSTANT)
+    // Newest first.
+    Q_PROPERTY(RowListBase* saved READ saved CONSTANT)
     Q_PROPERTY(QStringList knownWords READ knownWords NOTIFY changed)
     // Where "Save as file…" suggests to write: the documents folder (else home), named by the
     // language.
@@ -45,7 +79,7 @@ public:
     QString level() const;
     QString intro() const;
     QStringList levels() const;
-    RowModel* bars() const { return _bars; }
+    RowList<LevelBar>* bars() { return &_bars; }
     QString minutes() const;
     int savedCount() const;
     int knownCount() const;
@@ -53,7 +87,7 @@ public:
     QString knownLabel() const;
     int listTab() const { return _listTab; }
     void setListTab(int tab);
-    RowModel* saved() const { return _saved; }
+    RowList<SavedWordRow>* saved() { return &_saved; }
     QStringList knownWords() const;
     QUrl ankiFile() const;
 
@@ -73,7 +107,7 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    RowModel* _bars;
-    RowModel* _saved;
+    RowList<LevelBar> _bars;
+    RowList<SavedWordRow> _saved;
     int _listTab = 0;
 };

@@ -75,11 +75,6 @@ void clickText(View& view, QQuickItem* under, const QString& text)
     QFAIL(qPrintable("nothing shows " + text));
 }
 
-QString role(RowModel* model, int row, const char* name)
-{
-    return model->row(row).value(QString::fromLatin1(name)).toString();
-}
-
 QString& keyOf(Profile& p, int row)
 {
     QString* fields[] = {&p.tmdb, &p.subServer, &p.groq, &p.torbox};
@@ -182,20 +177,20 @@ void TestProfileScreen::keysSaveTrimmedAndStayOutOfThePreferences()
     QFETCH(QString, hint);
     View view("ProfileScreen {}");
     ProfileController* ctl = controllerOf(view);
-    RowModel* keys = ctl->keys();
+    auto* keys = ctl->keys();
     QCOMPARE(keys->count(), 7); // four services and the three preset indexers
-    QCOMPARE(role(keys, row, "title"), title);
-    QCOMPARE(role(keys, row, "hint"), hint);
-    QCOMPARE(role(keys, row, "subtitle"), subtitle);
-    QCOMPARE(role(keys, row, "button"), QStringLiteral("Add key"));
+    QCOMPARE(keys->row(row).title, title);
+    QCOMPARE(keys->row(row).hint, hint);
+    QCOMPARE(keys->row(row).subtitle, subtitle);
+    QCOMPARE(keys->row(row).button, QStringLiteral("Add key"));
 
     const QString secret = QStringLiteral("SeCrEt-%1-abcd9876").arg(row);
     ctl->saveKey(row, "  " + secret + "\t ");
     Profile p = app().profile();
     QCOMPARE(keyOf(p, row), secret);
-    QCOMPARE(role(keys, row, "subtitle"), subtitle + " · key saved");
-    QCOMPARE(role(keys, row, "button"), QStringLiteral("Change"));
-    QCOMPARE(role(keys, row, "masked"), QStringLiteral("••••••9876"));
+    QCOMPARE(keys->row(row).subtitle, subtitle + " · key saved");
+    QCOMPARE(keys->row(row).button, QStringLiteral("Change"));
+    QCOMPARE(keys->row(row).masked, QStringLiteral("••••••9876"));
     QVERIFY(view.shows(subtitle + " · key saved"));
     QVERIFY(view.shows(QStringLiteral("••••••9876")));
     QVERIFY(!view.shows(secret));
@@ -212,8 +207,8 @@ void TestProfileScreen::keysSaveTrimmedAndStayOutOfThePreferences()
     p = app().profile();
     QVERIFY(keyOf(p, row).isEmpty());
     QCOMPARE(named(shownRow, "keyDot")->property("color").value<QColor>(), QColor(palette::line));
-    QCOMPARE(role(keys, row, "subtitle"), subtitle);
-    QCOMPARE(role(keys, row, "button"), QStringLiteral("Add key"));
+    QCOMPARE(keys->row(row).subtitle, subtitle);
+    QCOMPARE(keys->row(row).button, QStringLiteral("Add key"));
     QVERIFY(!reallyVisible(named(shownRow, "shownKey")));
 }
 
@@ -386,11 +381,11 @@ void TestProfileScreen::newProfileWithoutNameIsMe()
     QCOMPARE(made.color, 3);
     QVERIFY(made.manifest.isEmpty());
     QCOMPARE(made.indexers.size(), 3);
-    RowModel* people = controllerOf(view)->profiles();
+    auto* people = controllerOf(view)->profiles();
     QCOMPARE(people->count(), 2);
-    QCOMPARE(role(people, 1, "name"), QStringLiteral("Me"));
-    QVERIFY(people->row(1).value("active").toBool());
-    QVERIFY(!people->row(0).value("active").toBool());
+    QCOMPARE(people->row(1).name, QStringLiteral("Me"));
+    QVERIFY(people->row(1).active);
+    QVERIFY(!people->row(0).active);
     QTRY_VERIFY(!sheetOf(view)->property("visible").toBool());
 }
 
@@ -448,25 +443,25 @@ void TestProfileScreen::languageSwitches()
     app().updateProfile(p);
     View view("ProfileScreen {}", tall);
     View chips("LangChips {}", {800, 60});
-    RowModel* langs = controllerOf(view)->langs();
+    auto* langs = controllerOf(view)->langs();
     QCOMPARE(langs->count(), 28);
     const auto rowOf = [&](const QString& code) {
         for (int i = 0; i < langs->count(); ++i)
-            if (role(langs, i, "code") == code) return i;
+            if (langs->row(i).code == code) return i;
         return -1;
     };
     const int de = rowOf("de"), ja = rowOf("ja");
-    QCOMPARE(role(langs, de, "abbr"), QStringLiteral("DE"));
-    QCOMPARE(role(langs, de, "title"), QStringLiteral("German"));
-    QCOMPARE(role(langs, de, "subtitle"), QStringLiteral("Level A1"));
-    QCOMPARE(role(langs, ja, "subtitle"), QStringLiteral("日本語"));
+    QCOMPARE(langs->row(de).abbr, QStringLiteral("DE"));
+    QCOMPARE(langs->row(de).title, QStringLiteral("German"));
+    QCOMPARE(langs->row(de).subtitle, QStringLiteral("Level A1"));
+    QCOMPARE(langs->row(ja).subtitle, QStringLiteral("日本語"));
     QVERIFY(chips.shows("German"));
 
     // Turning German off takes it out of the language chips.
     clickItem(view, view.find("switch:German"));
     QTRY_VERIFY(!app().profile().langs.contains("de"));
-    QVERIFY(!langs->row(de).value("on").toBool());
-    QCOMPARE(role(langs, de, "subtitle"), QStringLiteral("Deutsch"));
+    QVERIFY(!langs->row(de).on);
+    QCOMPARE(langs->row(de).subtitle, QStringLiteral("Deutsch"));
     QVERIFY(!view.find("switch:German")->property("checked").toBool());
     QTRY_VERIFY(!chips.shows("German"));
     QVERIFY(chips.shows("French"));
@@ -474,7 +469,7 @@ void TestProfileScreen::languageSwitches()
     controllerOf(view)->toggleLang(ja);
     QCOMPARE(app().profile().langs, QStringList({"fr", "ja"}));
     QCOMPARE(
-        role(langs, ja, "subtitle"),
+        langs->row(ja).subtitle,
         QStringLiteral("Level A1 · Level scoring needs a Japanese word splitter (coming later)"));
     QTRY_VERIFY(chips.shows("Japanese"));
 
@@ -488,12 +483,12 @@ void TestProfileScreen::languageSwitches()
 void TestProfileScreen::playingSwitches()
 {
     View view("ProfileScreen {}", tall);
-    RowModel* playing = controllerOf(view)->playing();
+    auto* playing = controllerOf(view)->playing();
     QCOMPARE(playing->count(), 3);
-    QCOMPARE(role(playing, 0, "title"), QStringLiteral("Choose the source myself"));
-    QCOMPARE(role(playing, 1, "subtitle"),
+    QCOMPARE(playing->row(0).title, QStringLiteral("Choose the source myself"));
+    QCOMPARE(playing->row(1).subtitle,
              QStringLiteral("Starts 10 seconds after an episode ends. You can cancel it."));
-    QCOMPARE(role(playing, 2, "subtitle"),
+    QCOMPARE(playing->row(2).subtitle,
              QStringLiteral("Needs your TMDB key (above). Off: English."));
     const bool pick = app().profile().pickSource;
     clickItem(view, view.find("switch:Choose the source myself"));
@@ -506,7 +501,7 @@ void TestProfileScreen::playingSwitches()
     controllerOf(view)->setPlaying(2, true);
     QVERIFY(app().profile().episodeInfoInTarget);
     controllerOf(view)->saveKey(0, "tmdb-key-1234");
-    QCOMPARE(role(playing, 2, "subtitle"),
+    QCOMPARE(playing->row(2).subtitle,
              QStringLiteral("In the player’s episode list. Off: English. Falls back to English "
                             "where there’s no translation."));
     controllerOf(view)->saveKey(0, {});

@@ -125,9 +125,9 @@ private Q_SLOTS:
         QCOMPARE(ctl->bars()->count(), 6);
         for (int i = 0; i < 6; ++i) {
             const auto& row = ctl->bars()->row(i);
-            QCOMPARE(row.value("name").toString(), levelRanks()[i].first);
-            QCOMPARE(row.value("fill").toDouble(), fills[i]);
-            QCOMPARE(row.value("label").toString(), sizes[i]);
+            QCOMPARE(row.name, levelRanks()[i].first);
+            QCOMPARE(row.fill, fills[i]);
+            QCOMPARE(row.label, sizes[i]);
             QVERIFY(view.shows(sizes[i]));
             // The drawn bar is filled to the same share of its track.
             auto* bar = view.find("bar:" + levelRanks()[i].first);
@@ -323,7 +323,7 @@ private Q_SLOTS:
             QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(shownItem(view, item)));
         }
         QTRY_COMPARE(ctl->savedCount(), 1);
-        QCOMPARE(ctl->saved()->row(0).value("w").toString(), "neu");
+        QCOMPARE(ctl->saved()->row(0).w, "neu");
         QVERIFY(!app().progress().isSaved("alt"));
         QCOMPARE(ctl->knownWords(), known ? QStringList({"ja", "alt"}) : QStringList({"ja"}));
         QCOMPARE(ctl->knownCount(), known ? 2 : 1);
