@@ -28,6 +28,7 @@ Rectangle {
         anchors.fill: parent
         radius: pic.radius
         source: pic.file
-        sourceSize: Qt.size(Math.round(2.5 * pic.size), Math.round(2.5 * pic.size))
+        sourceSize.width: Math.round(2.5 * pic.size)
+        sourceSize.height: Math.round(2.5 * pic.size)
     }
 }

@@ -25,22 +25,6 @@ Rectangle {
     radius: 16
     color: Theme.surface
 
-    component RevealToggle: ToolButton {
-        id: toggle
-        property bool shown
-        implicitWidth: 32
-        implicitHeight: 32
-        contentItem: Icon {
-            name: toggle.shown ? "visibility_off" : "visibility"
-            size: 18
-            color: Theme.mutedText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        ToolTip.visible: hovered
-        ToolTip.text: shown ? "Hide" : "Show"
-    }
-
     RowLayout {
         id: layout
         anchors.fill: parent
@@ -114,49 +98,32 @@ Rectangle {
             color: "#99000000"
         }
         onAboutToShow: {
-            field.text = row.value;
+            const form = dialog.contentItem as KeyForm;
+            form.text = row.value;
             revealed = false;
-            field.forceActiveFocus();
+            form.focusField();
         }
-        onAccepted: row.saveRequested(field.text)
+        onAccepted: row.saveRequested((dialog.contentItem as KeyForm).text)
 
-        contentItem: ColumnLayout {
-            spacing: 8
-            BodyText {
-                visible: row.saved
-                Layout.fillWidth: true
-                text: "Saved: " + row.masked
-                size: 12
-                color: Theme.mutedText
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                TextField {
-                    id: field
-                    objectName: "keyField"
-                    Layout.fillWidth: true
-                    placeholderText: row.hint
-                    echoMode: dialog.revealed ? TextInput.Normal : TextInput.Password
-                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
-                    onAccepted: dialog.accept()
-                }
-                RevealToggle {
-                    shown: dialog.revealed
-                    onClicked: dialog.revealed = !dialog.revealed
-                }
-            }
+        contentItem: KeyForm {
+            saved: row.saved
+            masked: row.masked
+            hint: row.hint
+            revealed: dialog.revealed
+            onRevealFlipped: dialog.revealed = !dialog.revealed
+            onSubmitted: dialog.accept()
         }
         footer: DialogButtonBox {
             background: null
             Button {
                 text: "Cancel"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: Dialog.RejectRole
             }
             Button {
                 text: "Save"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: Dialog.AcceptRole
             }
         }
     }

@@ -4,11 +4,12 @@ import Mirsa
 
 // A tab whose screen is still to come: its name, and nothing that pretends to work.
 Item {
-    property string title
+    id: tab
+    required property string title
 
     DisplayText {
         anchors.centerIn: parent
-        text: parent.title
+        text: tab.title
         size: 26
         color: Theme.mutedText
     }

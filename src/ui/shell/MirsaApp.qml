@@ -46,6 +46,6 @@ T.ApplicationWindow {
     // What could not be read at start-up is told once.
     Component.onCompleted: {
         if (App.startupNotes.length > 0)
-            messages.show(App.startupNotes.join(" "), 8000);
+            messages.show(Array.from(App.startupNotes).join(" "), 8000);
     }
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mirsa
 
@@ -23,15 +24,23 @@ Item {
         currentTab = 4;
     }
 
-    // A tab's screen: made when its tab is first chosen, and kept from then on.
+    // A tab's screen: made when its tab is first chosen, and kept from then on. By address, so
+    // the screen's types and imports load only when it is made; `args` are its required
+    // properties.
     component Page: Loader {
         required property int tab
+        required property url screen
+        property var args: ({})
         readonly property bool shown: shell.currentTab === tab
         anchors.fill: parent
         visible: shown
-        active: false
-        onShownChanged: active = true
-        Component.onCompleted: active = shown
+        onShownChanged: make()
+        Component.onCompleted: make()
+
+        function make() {
+            if (shown && !item)
+                setSource(screen, args);
+        }
     }
 
     Rectangle {
@@ -84,31 +93,33 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
 
             Page {
+                id: watchTab
                 tab: 0
-                sourceComponent: HomeScreen {
-                    onProfile: shell.showProfile()
-                }
+                screen: "../watch/HomeScreen.qml"
             }
             Page {
                 tab: 1
-                sourceComponent: EmptyTab {
-                    title: "Listen"
-                }
+                screen: "EmptyTab.qml"
+                args: ({ title: "Listen" })
             }
             Page {
                 tab: 2
-                sourceComponent: EmptyTab {
-                    title: "Read"
-                }
+                screen: "EmptyTab.qml"
+                args: ({ title: "Read" })
             }
-            // By address, so their types and imports load only when they are made.
             Page {
                 tab: 3
-                source: "../words/WordsScreen.qml"
+                screen: "../words/WordsScreen.qml"
             }
             Page {
                 tab: 4
-                source: "../profile/ProfileScreen.qml"
+                screen: "../profile/ProfileScreen.qml"
+            }
+            Connections {
+                target: watchTab.item as HomeScreen
+                function onProfile() {
+                    shell.showProfile();
+                }
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/mpv_item.h"
 #include "services/store.h"
 
+#include <QAbstractItemModel>
 #include <QQmlEngine>
 
 struct AppStateForeign {
@@ -21,6 +22,13 @@ public:
         QQmlEngine::setObjectOwnership(&app(), QQmlEngine::CppOwnership);
         return &app();
     }
+};
+
+// The list models' base, which QML knows only by name otherwise, so tools can check the models.
+struct AbstractItemModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QAbstractItemModel)
+    QML_ANONYMOUS
 };
 
 struct LangForeign {

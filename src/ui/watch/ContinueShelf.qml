@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mirsa
 
@@ -43,14 +44,14 @@ Item {
     // Made on the first request, and by file, so its types load only then.
     Loader {
         id: confirm
-        function ask(title, key) {
+        function ask(title: string, key: string) {
             if (!item)
                 setSource("RemoveDialog.qml", { parent: shelf });
-            item.ask(title, key, entries.removeQuestion, Math.min(400, shelf.width - 40));
+            (item as RemoveDialog).ask(title, key, entries.removeQuestion, Math.min(400, shelf.width - 40));
         }
 
         Connections {
-            target: confirm.item
+            target: confirm.item as RemoveDialog
             function onRemove(key) {
                 entries.remove(key);
             }

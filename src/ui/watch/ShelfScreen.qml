@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Mirsa
@@ -67,22 +68,24 @@ Rectangle {
             width: grid.cellWidth - 12
             titles: ctl.items
         }
-        footer: Item {
-            width: grid.width
-            height: ctl.done ? 24 : 72
-            Spinner {
-                anchors.centerIn: parent
-                size: 28
-                visible: !ctl.done
-            }
+        // Room under the last row for the spinner while more may come.
+        bottomMargin: ctl.done ? 24 : 72
+        Spinner {
+            parent: grid.contentItem
+            x: (grid.width - width) / 2
+            y: grid.contentHeight + (grid.bottomMargin - height) / 2
+            size: 28
+            visible: !ctl.done
         }
 
         // Asked after the change in hand is laid out, never from inside it.
         function check() {
-            Qt.callLater(askNearEnd);
+            nearEndCheck.start();
         }
-        function askNearEnd() {
-            ctl.nearEnd(originY + contentHeight - contentY - height);
+        Timer {
+            id: nearEndCheck
+            interval: 0
+            onTriggered: ctl.nearEnd(grid.originY + grid.contentHeight + grid.bottomMargin - grid.contentY - grid.height)
         }
         onContentYChanged: check()
         onContentHeightChanged: check()

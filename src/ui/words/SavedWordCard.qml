@@ -22,8 +22,15 @@ SwipeDelegate {
     Accessible.name: w
 
     // The list drops this card when told, so it is told after the swipe or menu is done.
-    function act(knowIt) {
-        Qt.callLater(knowIt ? card.known : card.removed);
+    function act(knowIt: bool) {
+        told.knowIt = knowIt;
+        told.start();
+    }
+    Timer {
+        id: told
+        property bool knowIt
+        interval: 0
+        onTriggered: knowIt ? card.known() : card.removed()
     }
     function openMenu(x, y) {
         menu.popup(card, x, y);

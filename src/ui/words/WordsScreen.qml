@@ -8,22 +8,8 @@ import Mirsa
 // words reach, their minutes, and the words they saved or know.
 Item {
     id: screen
-    readonly property WordsController controller: ctl
-
-    WordsController {
-        id: ctl
-    }
-    FileDialog {
-        id: saveDialog
-        objectName: "ankiFileDialog"
-        title: "Save as file…"
-        // The screen may be made before it is put in a window.
-        parentWindow: screen.Window.window
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["Text files (*.txt)"]
-        defaultSuffix: "txt"
-        onAccepted: ctl.saveAnkiFile(selectedFile)
-    }
+    // One for the tab, so the list's header, cards and footer all reach it by name.
+    readonly property WordsController controller: WordsController
 
     component Stat: Rectangle {
         id: stat
@@ -75,10 +61,10 @@ Item {
         }
     }
 
+    // A known word; its chip goes with the word, so the word is forgotten once the click is done.
     component KnownChip: Rectangle {
         id: chip
         required property string modelData
-        signal forget
         implicitWidth: row.implicitWidth + 14
         implicitHeight: 34
         radius: 10
@@ -107,8 +93,13 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                onClicked: chip.forget()
+                onClicked: forgetLater.start()
             }
+        }
+        Timer {
+            id: forgetLater
+            interval: 0
+            onTriggered: WordsController.forgetKnown(chip.modelData)
         }
     }
 
@@ -119,10 +110,10 @@ Item {
         spacing: 10
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollHandle {}
-        model: ctl.listTab === 0 ? ctl.saved : null
+        model: WordsController.listTab === 0 ? WordsController.saved : null
 
         header: Column {
-            width: list.width
+            width: ListView.view.width
             topPadding: 20
             bottomPadding: 16
             spacing: 16
@@ -147,14 +138,14 @@ Item {
                             id: bigLevel
                             objectName: "bigLevel"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: ctl.level
+                            text: WordsController.level
                             size: 44
-                            color: Theme.levelColor(ctl.level)
+                            color: Theme.levelColor(WordsController.level)
                         }
                         BodyText {
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - bigLevel.width - parent.spacing
-                            text: ctl.intro
+                            text: WordsController.intro
                             size: 14
                             color: Theme.secondaryText
                             wrapMode: Text.Wrap
@@ -164,13 +155,13 @@ Item {
                         width: parent.width
                         spacing: 8
                         Repeater {
-                            model: ctl.levels
+                            model: WordsController.levels
                             delegate: LevelFilter {
                                 required property string modelData
                                 objectName: "choose:" + modelData
                                 level: modelData
-                                selected: modelData === ctl.level
-                                onTapped: ctl.setLevel(modelData)
+                                selected: modelData === WordsController.level
+                                onTapped: WordsController.setLevel(modelData)
                             }
                         }
                     }
@@ -178,8 +169,9 @@ Item {
                         width: parent.width
                         spacing: 10
                         Repeater {
-                            model: ctl.bars
+                            model: WordsController.bars
                             delegate: Item {
+                                id: bar
                                 required property string name
                                 required property real fill
                                 required property string label
@@ -189,10 +181,10 @@ Item {
                                     id: barName
                                     width: 32
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: name
+                                    text: bar.name
                                     size: 13
                                     weight: Font.Bold
-                                    color: Theme.levelColor(name)
+                                    color: Theme.levelColor(bar.name)
                                 }
                                 Rectangle {
                                     id: track
@@ -204,11 +196,11 @@ Item {
                                     radius: 4
                                     color: Theme.line
                                     Rectangle {
-                                        objectName: "bar:" + name
-                                        width: parent.width * fill
+                                        objectName: "bar:" + bar.name
+                                        width: parent.width * bar.fill
                                         height: parent.height
                                         radius: 4
-                                        color: Theme.levelColor(name)
+                                        color: Theme.levelColor(bar.name)
                                     }
                                 }
                                 BodyText {
@@ -217,7 +209,7 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 56
                                     horizontalAlignment: Text.AlignRight
-                                    text: label
+                                    text: bar.label
                                     size: 12
                                     color: Theme.mutedText
                                 }
@@ -241,17 +233,17 @@ Item {
                 readonly property real cell: (width - 2 * spacing) / 3
                 Stat {
                     width: stats.cell
-                    value: ctl.minutes
+                    value: WordsController.minutes
                     label: "Watched and listened"
                 }
                 Stat {
                     width: stats.cell
-                    value: ctl.savedCount
+                    value: WordsController.savedCount
                     label: "Saved"
                 }
                 Stat {
                     width: stats.cell
-                    value: ctl.knownCount
+                    value: WordsController.knownCount
                     label: "Marked known"
                 }
             }
@@ -267,15 +259,15 @@ Item {
                     anchors.margins: 4
                     Segment {
                         width: parent.width / 2
-                        text: ctl.savedLabel
-                        selected: ctl.listTab === 0
-                        onClicked: ctl.listTab = 0
+                        text: WordsController.savedLabel
+                        selected: WordsController.listTab === 0
+                        onClicked: WordsController.listTab = 0
                     }
                     Segment {
                         width: parent.width / 2
-                        text: ctl.knownLabel
-                        selected: ctl.listTab === 1
-                        onClicked: ctl.listTab = 1
+                        text: WordsController.knownLabel
+                        selected: WordsController.listTab === 1
+                        onClicked: WordsController.listTab = 1
                     }
                 }
             }
@@ -283,66 +275,75 @@ Item {
 
         delegate: SavedWordCard {
             x: 20
-            width: list.width - 40
-            onKnown: ctl.markKnown(w)
-            onRemoved: ctl.unsave(w)
+            width: ListView.view.width - 40
+            onKnown: WordsController.markKnown(w)
+            onRemoved: WordsController.unsave(w)
         }
 
         footer: Column {
             x: 20
-            width: list.width - 40
+            width: ListView.view.width - 40
             topPadding: 16
             bottomPadding: 32
             spacing: 16
 
             BodyText {
                 width: parent.width
-                visible: ctl.listTab === 1 && ctl.knownCount === 0
+                visible: WordsController.listTab === 1 && WordsController.knownCount === 0
                 text: "Words you mark “I know this” show here."
                 color: Theme.mutedText
                 wrapMode: Text.Wrap
             }
             Flow {
                 width: parent.width
-                visible: ctl.listTab === 1
+                visible: WordsController.listTab === 1
                 spacing: 8
                 Repeater {
-                    model: ctl.listTab === 1 ? ctl.knownWords : []
-                    // The chip goes with the word, so the word goes once this click is done.
-                    delegate: KnownChip {
-                        onForget: Qt.callLater(() => ctl.forgetKnown(modelData))
-                    }
+                    model: WordsController.listTab === 1 ? WordsController.knownWords : []
+                    delegate: KnownChip {}
                 }
             }
             BodyText {
                 width: parent.width
-                visible: ctl.listTab === 0 && ctl.savedCount === 0
+                visible: WordsController.listTab === 0 && WordsController.savedCount === 0
                 text: "Tap any word while watching, listening or reading, then Save word. It shows up here with the line it came from."
                 color: Theme.mutedText
                 wrapMode: Text.Wrap
             }
             Flow {
                 width: parent.width
-                visible: ctl.listTab === 0 && ctl.savedCount > 0
+                visible: WordsController.listTab === 0 && WordsController.savedCount > 0
                 spacing: 10
                 PillButton {
                     objectName: "copyForAnki"
                     text: "Copy for Anki (tab-separated)"
-                    onClicked: ctl.copyForAnki()
+                    onClicked: WordsController.copyForAnki()
                 }
                 PillButton {
+                    id: saveButton
                     objectName: "saveAnkiFile"
                     text: "Save as file…"
                     filled: false
                     onClicked: {
-                        saveDialog.selectedFile = ctl.ankiFile;
+                        saveDialog.selectedFile = WordsController.ankiFile;
                         saveDialog.open();
+                    }
+                    FileDialog {
+                        id: saveDialog
+                        objectName: "ankiFileDialog"
+                        title: "Save as file…"
+                        // The list may be made before it is put in a window.
+                        parentWindow: saveButton.Window.window
+                        fileMode: FileDialog.SaveFile
+                        nameFilters: ["Text files (*.txt)"]
+                        defaultSuffix: "txt"
+                        onAccepted: WordsController.saveAnkiFile(selectedFile)
                     }
                 }
             }
             BodyText {
                 width: parent.width
-                visible: ctl.listTab === 0
+                visible: WordsController.listTab === 0
                 text: "Swipe right on a word when you know it, left to remove it."
                 size: 12
                 color: Theme.mutedText

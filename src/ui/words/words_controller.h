@@ -54,6 +54,7 @@ public:
 class WordsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString level READ level NOTIFY changed)
     Q_PROPERTY(QString intro READ intro NOTIFY changed)
     Q_PROPERTY(QStringList levels READ levels CONSTANT)

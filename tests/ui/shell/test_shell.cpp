@@ -110,6 +110,18 @@ private Q_SLOTS:
         QCOMPARE(screens(), before);
     }
 
+    void watchTabLeadsToProfile()
+    {
+        // Without an add-on link, the Watch tab's panel leads to the Profile tab.
+        Profile p = app().profile();
+        p.manifest.clear();
+        app().updateProfile(p);
+        View view("Shell {}", {1000, 700});
+        QTRY_VERIFY(view.shows("Add link"));
+        view.click("Add link");
+        QCOMPARE(view.root()->property("currentTab").toInt(), 4);
+    }
+
     // The window is made without the controls' style; the controls made later still get it,
     // dark and in our colours.
     void controlsTakeTheDarkStyleInOurColours()
