@@ -3,7 +3,7 @@ import QtQuick
 import Mirsa
 
 // Every other text.
-Text {
+PlainText {
     property real size: 14
     property int weight: Font.Normal
     font: Theme.body(size, weight)

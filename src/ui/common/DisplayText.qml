@@ -3,7 +3,7 @@ import QtQuick
 import Mirsa
 
 // Headings, big numbers and title placeholders.
-Text {
+PlainText {
     property real size: 18
     font: Theme.display(size)
     lineHeight: 1.15

@@ -3,7 +3,7 @@ import QtQuick
 import Mirsa
 
 // One glyph of the bundled icon font, by name.
-Text {
+PlainText {
     property string name
     property real size: 22
     text: Widgets.iconGlyph(name)

@@ -89,6 +89,9 @@ Rectangle {
         width: Math.min((parent?.width ?? 0) - 40, 600)
         modal: true
         title: row.title
+        header: DialogTitle {
+            text: dialog.title
+        }
         background: Rectangle {
             color: Theme.surface
             border.color: Theme.line

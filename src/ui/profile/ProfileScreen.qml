@@ -23,7 +23,7 @@ Item {
         id: sheet
     }
 
-    component Caption: Text {
+    component Caption: PlainText {
         property string caption
         x: 20
         topPadding: 20

@@ -20,6 +20,9 @@ Dialog {
 
     anchors.centerIn: Overlay.overlay
     modal: true
+    header: DialogTitle {
+        text: dialog.title
+    }
     BodyText {
         id: text
         width: parent.width

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The shared view pieces: durations, initials, palettes, and what a title tile says.
+// The shared view pieces: durations, initials, palettes, what a title tile says, and outside
+// text shown as written.
 
 #include "services/store.h"
 #include "support/fake_server.h"
@@ -10,6 +11,9 @@
 #include "ui/common/widgets.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetricsF>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
 
 using namespace std::chrono;
@@ -22,6 +26,12 @@ Meta film(const QString& id)
     m.type = QStringLiteral("movie");
     m.name = QStringLiteral("Film ") + id;
     return m;
+}
+
+bool asked(const FakeServer& server, const QString& path)
+{
+    return std::any_of(server.requests.begin(), server.requests.end(),
+                       [&](const FakeServer::Request& r) { return r.path() == path; });
 }
 
 Score scored(const QString& level, const QString& source = QStringLiteral("subtitles"))
@@ -175,6 +185,75 @@ private Q_SLOTS:
         QTRY_VERIFY(view.shows("Film tt40"));
         QVERIFY(
             !view.shows("Nothing scored at this level yet. More titles get scored as you browse."));
+    }
+
+    // Titles, names and descriptions from outside reach the views as written: markup in them
+    // neither styles the text nor fetches what it names.
+    void outsideTextIsPlain_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("title tile and its poster placeholder") << "tile";
+        QTest::newRow("continue card") << "continue";
+        QTest::newRow("remove dialog title") << "dialog";
+        QTest::newRow("episode card") << "episode";
+    }
+    void outsideTextIsPlain()
+    {
+        QFETCH(QString, where);
+        server->route("/control.png", FakeServer::png(QImage(4, 4, QImage::Format_RGB32)));
+        const QString markup = "<img src=" + server->url("/x.png") + "><b>Bold</b>";
+        const QByteArray quoted = "'" + markup.toUtf8() + "'";
+        TitleList titles;
+        Meta named = film("tt90");
+        named.name = markup;
+        titles.setTitles({named});
+        WatchEntry entry;
+        entry.k = QStringLiteral("tt91");
+        entry.kind = QStringLiteral("video");
+        entry.t = markup;
+        entry.p = 60000;
+        entry.d = 600000;
+        app().recordWatch("de", entry);
+        const QHash<QString, QByteArray> views{
+            {"tile", "PosterRow { width: 600 }"},
+            {"continue", "ContinueShelf { width: 900 }"},
+            {"dialog", "Item { RemoveDialog { id: d }\n"
+                       "function ask() { d.ask(" +
+                           quoted + ", 'k', 'Remove it?', 400) } }"},
+            {"episode",
+             "EpisodeCard { heading: " + quoted + "; synopsis: " + quoted + "; picture: '' }"},
+        };
+        View view(views.value(where), {900, 600});
+        if (where == "tile") view.root()->setProperty("titles", QVariant::fromValue(&titles));
+        if (where == "dialog") QMetaObject::invokeMethod(view.root(), "ask");
+
+        QTRY_VERIFY(view.shows(markup));
+        for (QQuickItem* item : view.withText(markup)) {
+            QCOMPARE(item->property("textFormat").toInt(), int(Qt::PlainText));
+            // Laid out as the characters written, tags and all, not as a bold word.
+            const qreal written =
+                QFontMetricsF(item->property("font").value<QFont>()).horizontalAdvance(markup);
+            const qreal laidOut = item->implicitWidth() - item->property("leftPadding").toReal() -
+                                  item->property("rightPadding").toReal();
+            QVERIFY2(qAbs(laidOut - written) < 0.05 * written,
+                     qPrintable(QStringLiteral("%1 wide, %2 written").arg(laidOut).arg(written)));
+        }
+        // A picture asked for afterwards through the same engine has come: the one named in
+        // the markup would have been asked for before it.
+        QQmlComponent later(view.window().engine());
+        later.setData("import QtQuick\nImage { source: '" + server->url("/control.png").toUtf8() +
+                          "' }",
+                      QUrl());
+        std::unique_ptr<QObject> image(later.create());
+        QVERIFY(image);
+        QTRY_VERIFY(asked(*server, "/control.png"));
+        QVERIFY(!asked(*server, "/x.png"));
+        app().removeWatch(entry.k);
+        // An open dialog is closed before its window goes.
+        if (where == "dialog") {
+            view.click("Cancel");
+            QTRY_VERIFY(!view.shows(markup));
+        }
     }
 };
 
