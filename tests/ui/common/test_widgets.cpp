@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace std::chrono;
@@ -28,9 +29,10 @@ Meta film(const QString& id)
     return m;
 }
 
-bool asked(const FakeServer& server, const QString& path)
+// Whether the server was asked for `path` since its request number `from`.
+bool asked(const FakeServer& server, const QString& path, qsizetype from)
 {
-    return std::any_of(server.requests.begin(), server.requests.end(),
+    return std::any_of(server.requests.begin() + from, server.requests.end(),
                        [&](const FakeServer::Request& r) { return r.path() == path; });
 }
 
@@ -201,7 +203,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         server->route("/control.png", FakeServer::png(QImage(4, 4, QImage::Format_RGB32)));
-        const QString markup = "<img src=" + server->url("/x.png") + "><b>Bold</b>";
+        const QString markup = "<img src=\"" + server->url("/x.png") + "\"><b>Bold</b>";
         const QByteArray quoted = "'" + markup.toUtf8() + "'";
         TitleList titles;
         Meta named = film("tt90");
@@ -219,11 +221,21 @@ private Q_SLOTS:
             {"continue", "ContinueShelf { width: 900 }"},
             {"dialog", "Item { RemoveDialog { id: d }\n"
                        "function ask() { d.ask(" +
-                           quoted + ", 'k', 'Remove it?', 400) } }"},
+                           quoted +
+                           ", 'k', 'Remove it?', 400) }\n"
+                           "function shut() { d.close() }\n"
+                           "readonly property bool open: d.visible }"},
             {"episode",
              "EpisodeCard { heading: " + quoted + "; synopsis: " + quoted + "; picture: '' }"},
         };
+        const qsizetype from = server->requests.size();
         View view(views.value(where), {900, 600});
+        // An open dialog is closed before its window goes, whatever the outcome.
+        const auto shut = qScopeGuard([&] {
+            if (where != "dialog") return;
+            QMetaObject::invokeMethod(view.root(), "shut");
+            QTest::qWaitFor([&] { return !view.root()->property("open").toBool(); });
+        });
         if (where == "tile") view.root()->setProperty("titles", QVariant::fromValue(&titles));
         if (where == "dialog") QMetaObject::invokeMethod(view.root(), "ask");
 
@@ -246,14 +258,9 @@ private Q_SLOTS:
                       QUrl());
         std::unique_ptr<QObject> image(later.create());
         QVERIFY(image);
-        QTRY_VERIFY(asked(*server, "/control.png"));
-        QVERIFY(!asked(*server, "/x.png"));
+        QTRY_VERIFY(asked(*server, "/control.png", from));
+        QVERIFY(!asked(*server, "/x.png", from));
         app().removeWatch(entry.k);
-        // An open dialog is closed before its window goes.
-        if (where == "dialog") {
-            view.click("Cancel");
-            QTRY_VERIFY(!view.shows(markup));
-        }
     }
 };
 
