@@ -8,7 +8,7 @@ DATA_DIR ?= $(wildcard $(abspath ../shared))
 export MIRSA_DATA_DIR := $(DATA_DIR)
 WERROR := $(if $(CI),-DMIRSA_WERROR=ON,)
 
-.PHONY: run demo test build deps bench fuzz test-asan fmt clean
+.PHONY: run demo test qmllint build deps bench fuzz test-asan fmt clean
 
 deps:
 	@scripts/install-deps
@@ -35,8 +35,14 @@ demo: build
 	  . $(DEMO)/demo-env; \
 	  MIRSA_HOME=$(DEMO)/demo-home DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent $(DEMO)/bin/mirsa
 
-test: build
+test: build qmllint
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The views type-checked: any warning of qmllint fails, as it fails CI.
+qmllint: build
+	@cmake --build $(BUILD) --target all_qmllint > $(BUILD)/qmllint.log 2>&1 || { cat $(BUILD)/qmllint.log; exit 1; }
+	@! grep -E '^(Warning|Error|Critical)' $(BUILD)/qmllint.log || { cat $(BUILD)/qmllint.log; echo "qmllint: the views have warnings" >&2; exit 1; }
+	@echo "qmllint: no warnings"
 
 test-asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRSA_SANITIZE=ON -DMIRSA_WERROR=ON

@@ -9,8 +9,9 @@
 #include "platform/image_cache.h"
 #include "platform/mpv_item.h"
 #include "services/store.h"
-#include "ui/fonts.h"
-#include "ui/theme.h"
+#include "ui/shell/engine.h"
+#include "ui/shell/fonts.h"
+#include "ui/shell/theme.h"
 #include "x_display.h"
 
 #include <QFile>
@@ -87,12 +88,12 @@ int measure(QTextStream& out, const QByteArray& platform)
     useStyle();
     ImageCache::instance().setLimits(2000, 419430400);
     QQmlApplicationEngine engine;
-    installPosterProvider(engine);
+    prepareEngine(engine);
     blockOn(app().init());
     Profile profile = app().profile();
     profile.tmdb = QStringLiteral("demo-key");
     app().updateProfile(profile);
-    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/MirsaApp.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window || !QTest::qWaitForWindowExposed(window)) {
         out << "bench_posters: the window did not show\n";

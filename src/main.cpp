@@ -11,8 +11,9 @@
 #include "services/account.h"
 #include "services/bg_audio.h"
 #include "services/store.h"
-#include "ui/fonts.h"
-#include "ui/theme.h"
+#include "ui/shell/engine.h"
+#include "ui/shell/fonts.h"
+#include "ui/shell/theme.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     loadFonts();
     useStyle();
     ImageCache::instance().setLimits(2000, 419430400);
-    installPosterProvider(engine);
+    prepareEngine(engine);
     qCInfo(lcStartup) << "toolkit ready";
     co_await app().init();
     qCInfo(lcStartup) << "state loaded";
@@ -48,7 +49,7 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
-    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/MirsaApp.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
     qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(

@@ -4,8 +4,10 @@
 #include "services/endpoints.h"
 #include "services/net.h"
 
+#include <QCoroFuture>
 #include <QDate>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QUrl>
 
 #include <cmath>
@@ -74,7 +76,7 @@ QList<std::pair<QString, Meta>> _readPage(const Json& answer, const QString& typ
     return titles;
 }
 
-QMap<int, SeasonEpisode> _readSeason(const Json& answer)
+SeasonInfo _readSeason(const Json& answer)
 {
     QMap<int, SeasonEpisode> episodes;
     for (const Json& e : list(answer, "episodes")) {
@@ -163,7 +165,7 @@ QCoro::Task<std::optional<QString>> Tmdb::_imdbId(bool isSeries, QString tmdbId)
     co_return imdbId;
 }
 
-QCoro::Task<QMap<int, SeasonEpisode>> Tmdb::season(QString imdbId, int seasonNumber, Lang lang)
+QCoro::Task<SeasonInfo> Tmdb::season(QString imdbId, int seasonNumber, Lang lang)
 {
     // Named lists, not braced temporaries: g++ 12 miscompiles those inside coroutines.
     const QList<Param> byImdb{{QStringLiteral("external_source"), QStringLiteral("imdb_id")}};
@@ -178,4 +180,67 @@ QCoro::Task<QMap<int, SeasonEpisode>> Tmdb::season(QString imdbId, int seasonNum
                           QString::number(seasonNumber),
                       inLanguage);
     co_return _readSeason(answer);
+}
+
+namespace {
+
+// Every season asked for in this run, answered or still on its way, under
+// "<series id>|<season>|<language code>". Never cleared.
+QHash<QString, QFuture<SeasonInfo>> _seasons;
+
+QCoro::Task<SeasonInfo> seasonOrEmpty(Tmdb tmdb, QString imdbId, int seasonNumber, Lang lang)
+{
+    SeasonInfo info;
+    try {
+        info = co_await tmdb.season(imdbId, seasonNumber, lang);
+    } catch (const std::exception& e) {
+        qCInfo(lcTmdb).noquote() << "no" << lang.name << "texts for" << imdbId << "season"
+                                 << seasonNumber << "now:" << e.what();
+    }
+    co_return info;
+}
+
+// Each episode's texts in the language asked for, with English ones where those are empty.
+SeasonInfo withEnglish(const SeasonInfo& target, const SeasonInfo& english)
+{
+    SeasonInfo merged = english;
+    for (auto it = target.cbegin(); it != target.cend(); ++it) {
+        const SeasonEpisode en = english.value(it.key());
+        merged.insert(it.key(), {it->name.isEmpty() ? en.name : it->name,
+                                 it->overview.isEmpty() ? en.overview : it->overview,
+                                 it->still ? it->still : en.still});
+    }
+    return merged;
+}
+
+// Runs on its own until it settles the promise that every caller waits on.
+QCoro::Task<void> askSeason(QPromise<SeasonInfo> promise, Tmdb tmdb, QString imdbId,
+                            int seasonNumber, Lang lang)
+{
+    promise.start();
+    SeasonInfo info = co_await seasonOrEmpty(tmdb, imdbId, seasonNumber, lang);
+    if (lang.id != englishLang().id) {
+        const SeasonInfo english =
+            co_await seasonOrEmpty(tmdb, imdbId, seasonNumber, englishLang());
+        info = withEnglish(info, english);
+    }
+    promise.addResult(info);
+    promise.finish();
+}
+
+} // namespace
+
+QCoro::Task<SeasonInfo> seasonTexts(Tmdb tmdb, QString imdbId, int seasonNumber, Lang lang)
+{
+    const QString key =
+        imdbId + QLatin1Char('|') + QString::number(seasonNumber) + QLatin1Char('|') + lang.id;
+    auto it = _seasons.constFind(key);
+    if (it == _seasons.cend()) {
+        QPromise<SeasonInfo> promise;
+        it = _seasons.insert(key, promise.future());
+        askSeason(std::move(promise), std::move(tmdb), imdbId, seasonNumber, lang);
+    }
+    const QFuture<SeasonInfo> pending = *it;
+    SeasonInfo info = co_await pending;
+    co_return info;
 }

@@ -29,6 +29,9 @@ struct SeasonEpisode {
     std::optional<QString> still; // image URL
 };
 
+// Episode number → TMDB's texts for it.
+using SeasonInfo = QMap<int, SeasonEpisode>;
+
 class Tmdb {
 public:
     // Up to 40 characters an API key, longer a read-access token.
@@ -41,7 +44,7 @@ public:
     // The IMDb identifier of a TMDB title, or none; never fails.
     QCoro::Task<std::optional<QString>> _imdbId(bool isSeries, QString tmdbId);
     // Episode number → texts; empty when TMDB does not know the series.
-    QCoro::Task<QMap<int, SeasonEpisode>> season(QString imdbId, int seasonNumber, Lang lang);
+    QCoro::Task<SeasonInfo> season(QString imdbId, int seasonNumber, Lang lang);
 
     QString apiKey;
 
@@ -57,4 +60,9 @@ private:
 // its form): a discover page's titles under their TMDB numbers, still without their IMDb
 // identifiers, in TMDB's order; and a season's episodes by number.
 QList<std::pair<QString, Meta>> _readPage(const Json& answer, const QString& type);
-QMap<int, SeasonEpisode> _readSeason(const Json& answer);
+SeasonInfo _readSeason(const Json& answer);
+
+// A season's texts in `lang`, each episode's empty ones filled from English; asked once per
+// series, season and language for the run (callers at the same time share one request). Never
+// fails: empty when TMDB does not answer, and a season that failed stays so until the next run.
+QCoro::Task<SeasonInfo> seasonTexts(Tmdb tmdb, QString imdbId, int seasonNumber, Lang lang);

@@ -4,13 +4,13 @@
 // a title gets levelled from the subtitles and word list it serves.
 #include "catalogue.h"
 #include "data/curated.h"
-#include "home_screen.h"
 #include "services/net.h"
 #include "services/store.h"
 #include "services/stremio.h"
 #include "services/tmdb.h"
 #include "support/test_home.h"
 #include "support/wait.h"
+#include "ui/watch/home_controller.h"
 
 #include <QEventLoop>
 #include <QImage>

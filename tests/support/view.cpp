@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view.h"
 
-#include "platform/image_cache.h"
-#include "ui/theme.h"
+#include "ui/shell/engine.h"
+#include "ui/shell/theme.h"
 
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
@@ -17,7 +17,7 @@ View::View(const QByteArray& qml, QSize size)
         return true;
     }();
     Q_UNUSED(styled);
-    installPosterProvider(*_view->engine());
+    prepareEngine(*_view->engine());
     QQmlComponent component(_view->engine());
     component.setData("import QtQuick\nimport QtQuick.Controls\nimport Mirsa\n" + qml,
                       QUrl(QStringLiteral("qrc:/Mirsa/test_view.qml")));

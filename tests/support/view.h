@@ -33,6 +33,14 @@ private:
     QQuickItem* _root = nullptr;
 };
 
+// The controller a screen names as its `controller` property; fails hard when there is none.
+template <typename T> T* controllerOf(QQuickItem* screen)
+{
+    auto* ctl = screen->property("controller").value<T*>();
+    if (!ctl) qFatal("the screen has no controller");
+    return ctl;
+}
+
 // Every item under `item`, depth first.
 QList<QQuickItem*> allItems(QQuickItem* item);
 // Whether the item and all its ancestors are visible.

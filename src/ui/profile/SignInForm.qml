@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Mirsa
+
+// What the sign-in sheet shows while it is open.
+ColumnLayout {
+    id: form
+    // Opens on making an account rather than signing in.
+    required property bool signUp
+    readonly property AccountSheetController controller: ctl
+    // Signed in: the sheet closes.
+    signal done
+    readonly property bool asksCode: ctl.mode === AccountSheetController.Code || ctl.mode === AccountSheetController.Reset
+    spacing: 10
+
+    AccountSheetController {
+        id: ctl
+        onFinished: form.done()
+        Component.onCompleted: mode = form.signUp ? AccountSheetController.SignUp : AccountSheetController.SignIn
+    }
+
+    Rectangle {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.bottomMargin: 8
+        width: 36
+        height: 4
+        radius: 2
+        color: Theme.line
+    }
+    DisplayText {
+        Layout.fillWidth: true
+        text: ctl.title
+        size: 22
+        wrapMode: Text.Wrap
+    }
+    BodyText {
+        Layout.fillWidth: true
+        text: ctl.lead
+        color: Theme.secondaryText
+        wrapMode: Text.Wrap
+    }
+
+    BodyText {
+        visible: nameField.visible
+        text: "Name"
+        size: 12
+        color: Theme.mutedText
+    }
+    TextField {
+        id: nameField
+        objectName: "nameField"
+        visible: ctl.mode === AccountSheetController.SignUp
+        Layout.fillWidth: true
+        text: ctl.name
+        onTextEdited: ctl.name = text
+        onAccepted: emailField.forceActiveFocus()
+    }
+    BodyText {
+        visible: emailField.visible
+        text: "Email"
+        size: 12
+        color: Theme.mutedText
+    }
+    TextField {
+        id: emailField
+        objectName: "emailField"
+        visible: !form.asksCode
+        Layout.fillWidth: true
+        text: ctl.email
+        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        onTextEdited: ctl.email = text
+        onAccepted: passwordField.forceActiveFocus()
+    }
+    BodyText {
+        visible: codeField.visible
+        text: "6-digit code"
+        size: 12
+        color: Theme.mutedText
+    }
+    TextField {
+        id: codeField
+        objectName: "codeField"
+        visible: form.asksCode
+        Layout.fillWidth: true
+        text: ctl.code
+        maximumLength: 6
+        horizontalAlignment: TextInput.AlignHCenter
+        font.pixelSize: 28
+        font.letterSpacing: 10
+        inputMethodHints: Qt.ImhDigitsOnly
+        onTextEdited: ctl.code = text
+    }
+    BodyText {
+        visible: passwordField.visible
+        text: ctl.passwordLabel
+        size: 12
+        color: Theme.mutedText
+    }
+    TextField {
+        id: passwordField
+        objectName: "passwordField"
+        visible: ctl.mode !== AccountSheetController.Code
+        Layout.fillWidth: true
+        text: ctl.password
+        echoMode: TextInput.Password
+        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+        onTextEdited: ctl.password = text
+        onAccepted: ctl.submit()
+    }
+    BodyText {
+        visible: ctl.mode === AccountSheetController.SignUp
+        Layout.fillWidth: true
+        text: "At least 8 characters. Or leave it empty to sign in with emailed codes."
+        size: 12
+        color: Theme.mutedText
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+    }
+    BodyText {
+        objectName: "sheetError"
+        visible: ctl.error !== ""
+        Layout.fillWidth: true
+        text: ctl.error
+        color: Theme.error
+        wrapMode: Text.Wrap
+    }
+
+    AccentButton {
+        objectName: "sheetButton"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        enabled: !ctl.busy
+        text: ctl.busy ? "" : ctl.button
+        onClicked: ctl.submit()
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: ctl.busy
+            running: ctl.busy
+            width: 24
+            height: 24
+        }
+    }
+
+    // The text buttons, centred, in two rows when signing in.
+    Row {
+        Layout.alignment: Qt.AlignHCenter
+        visible: ctl.mode === AccountSheetController.SignIn
+        Button {
+            text: "Email me a code instead"
+            flat: true
+            enabled: ctl.canUseEmail
+            onClicked: ctl.codeInstead()
+        }
+        Button {
+            text: "Forgot password?"
+            flat: true
+            enabled: ctl.canUseEmail
+            onClicked: ctl.forgot()
+        }
+    }
+    Button {
+        Layout.alignment: Qt.AlignHCenter
+        visible: ctl.mode === AccountSheetController.SignIn
+        text: "Make an account"
+        flat: true
+        onClicked: ctl.mode = AccountSheetController.SignUp
+    }
+    Button {
+        Layout.alignment: Qt.AlignHCenter
+        visible: ctl.mode === AccountSheetController.SignUp
+        text: "I have an account"
+        flat: true
+        onClicked: ctl.mode = AccountSheetController.SignIn
+    }
+    Button {
+        Layout.alignment: Qt.AlignHCenter
+        visible: form.asksCode
+        text: "Use a different email"
+        flat: true
+        onClicked: ctl.differentEmail()
+    }
+}

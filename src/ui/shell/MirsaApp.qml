@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+import Mirsa
+
+// The window: the shell under one page stack, enlarged on wide screens, with a message bar.
+// It is made from the controls' templates alone: their style loads with the first page or
+// dialog that needs it (see useStyle()).
+T.ApplicationWindow {
+    id: window
+    width: 1280
+    height: 800
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+    title: "mirsa"
+    color: Theme.background
+    font: Theme.body(14)
+
+    BigScreen {
+        id: big
+        anchors.fill: parent
+
+        PageStack {
+            id: stack
+            width: big.box.width
+            height: big.box.height
+            focus: true
+            initialItem: Shell {}
+            Component.onCompleted: Nav.stack = stack
+        }
+    }
+
+    MessageBar {
+        id: messages
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 88
+    }
+    Connections {
+        target: Messages
+        function onShown(text, ms) {
+            messages.show(text, ms);
+        }
+    }
+    // What could not be read at start-up is told once.
+    Component.onCompleted: {
+        if (App.startupNotes.length > 0)
+            messages.show(Array.from(App.startupNotes).join(" "), 8000);
+    }
+}

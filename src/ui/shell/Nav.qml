@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma Singleton
+import QtQuick
+import QtQuick.Templates as T
+import Mirsa
+
+// Full pages go over the shell on the app's one page stack, each opened by an operation of its
+// own whose arguments are the page's required properties. A page is pushed by its address, so
+// its types and imports load only when it is first opened; its address is written here, once.
+QtObject {
+    property T.StackView stack
+
+    // One TMDB shelf, page after page.
+    function openShelf(shelf: ShelfRow) {
+        stack.push(Qt.resolvedUrl("../watch/ShelfScreen.qml"), { shelf: shelf });
+    }
+    // The free title search.
+    function openSearch() {
+        stack.push(Qt.resolvedUrl("../search/TitleSearch.qml"));
+    }
+    // Leaves the page on top.
+    function back() {
+        if (stack.depth > 1)
+            stack.pop();
+    }
+}

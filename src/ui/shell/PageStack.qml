@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+
+// The app's one page stack: a page slides in from the side it is pushed from, and out again.
+// Escape leaves a pushed page; under the first page it goes on to whatever else wants it.
+T.StackView {
+    id: stack
+
+    Keys.onEscapePressed: event => {
+        event.accepted = depth > 1;
+        if (event.accepted)
+            pop();
+    }
+
+    component Slide: XAnimator {
+        duration: 300
+        easing.type: Easing.OutCubic
+    }
+
+    pushEnter: Transition {
+        Slide {
+            from: stack.width
+            to: 0
+        }
+    }
+    pushExit: Transition {
+        Slide {
+            from: 0
+            to: -stack.width / 3
+        }
+    }
+    popEnter: Transition {
+        Slide {
+            from: -stack.width / 3
+            to: 0
+        }
+    }
+    popExit: Transition {
+        Slide {
+            from: 0
+            to: stack.width
+        }
+    }
+    replaceEnter: pushEnter
+    replaceExit: pushExit
+}

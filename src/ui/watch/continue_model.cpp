@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/watch/continue_model.h"
+
+#include "services/store.h"
+
+bool isUpNext(const WatchEntry& entry)
+{
+    return entry.n && entry.nearlyDone();
+}
+
+QString continueStatus(const WatchEntry& entry)
+{
+    if (isUpNext(entry)) return QStringLiteral("Up next · ") + entry.nl.value_or(QString());
+    const QString before = entry.s.isEmpty() ? QString() : entry.s + QStringLiteral(" · ");
+    const qint64 minutes = entry.left() / 60000;
+    return before + (minutes >= 1 ? QStringLiteral("%1 min left").arg(minutes)
+                                  : QStringLiteral("Almost done"));
+}
+
+QString continuePicture(const WatchEntry& entry)
+{
+    const QString image = entry.i.value_or(QString());
+    if (entry.kind == QLatin1String("podcast")) return image;
+    const QString still = entry.st.value_or(QString());
+    return still.isEmpty() ? image : still;
+}
+
+ContinueModel::ContinueModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+    connect(&app(), &AppState::changed, this, &ContinueModel::refresh);
+    refresh();
+}
+
+void ContinueModel::setKind(const QString& kind)
+{
+    if (kind == _kind) return;
+    _kind = kind;
+    Q_EMIT kindChanged();
+    refresh();
+}
+
+QString ContinueModel::heading() const
+{
+    return _kind == QLatin1String("podcast") ? QStringLiteral("Continue listening")
+                                             : QStringLiteral("Continue watching");
+}
+
+QString ContinueModel::subtitle() const
+{
+    return QStringLiteral("In %1. Hold or right-click to remove one.").arg(app().lang().name);
+}
+
+QString ContinueModel::removeQuestion() const
+{
+    return QStringLiteral("Remove it from %1?").arg(heading());
+}
+
+void ContinueModel::remove(const QString& key)
+{
+    app().removeWatch(key);
+}
+
+void ContinueModel::refresh()
+{
+    auto entries = app().continueList(_kind);
+    const bool sameRows =
+        std::equal(entries.begin(), entries.end(), _entries.begin(), _entries.end(),
+                   [](const WatchEntry& a, const WatchEntry& b) { return a.k == b.k; });
+    if (sameRows) {
+        _entries = std::move(entries);
+        if (!_entries.isEmpty()) Q_EMIT dataChanged(index(0), index(count() - 1));
+    } else {
+        beginResetModel();
+        _entries = std::move(entries);
+        endResetModel();
+        Q_EMIT countChanged();
+    }
+    Q_EMIT subtitleChanged();
+}
+
+int ContinueModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ContinueModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _entries.size()) return {};
+    const WatchEntry& e = _entries[index.row()];
+    switch (role) {
+    case TitleRole: return e.t;
+    case StatusRole: return continueStatus(e);
+    case PictureRole: return continuePicture(e);
+    case UpNextRole: return isUpNext(e);
+    case ShareRole: return isUpNext(e) ? 0.0 : e.share();
+    case KeyRole: return e.k;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ContinueModel::roleNames() const
+{
+    return {{TitleRole, "title"},   {StatusRole, "status"}, {PictureRole, "picture"},
+            {UpNextRole, "upNext"}, {ShareRole, "share"},   {KeyRole, "key"}};
+}

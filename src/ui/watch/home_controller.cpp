@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/watch/home_controller.h"
+
+#include "data/curated.h"
+#include "services/store.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+double toNext(const Progress& progress)
+{
+    // Each level spans from its own base rank to the next level's.
+    const auto& ranks = levelRanks();
+    for (qsizetype i = 0; i + 1 < ranks.size(); ++i) {
+        if (ranks[i].first != progress.level) continue;
+        const double lower = ranks[i].second, upper = ranks[i + 1].second;
+        const double words = double(progress.baseRank() + progress.known.size());
+        return std::clamp((words - lower) / (upper - lower), 0.03, 1.0);
+    }
+    return 1.0;
+}
+
+QString levelHint(const Lang& lang, const Progress& progress)
+{
+    if (!lang.note.isEmpty()) return lang.note;
+    if (progress.checks == 0)
+        return QStringLiteral("Set a starting level on the Words tab. After each episode, say how "
+                              "much you followed and it adjusts.");
+    return QStringLiteral("Adjusted from %1 episode check-in%2. You can still set it on the Words "
+                          "tab.")
+        .arg(progress.checks)
+        .arg(progress.checks == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString levellingLine(int left, bool paused, bool onServer, int done)
+{
+    if (paused)
+        return QStringLiteral("Subtitle site is busy. Levelling carries on in a few minutes (%1 "
+                              "titles to go).")
+            .arg(left);
+    QString line = QStringLiteral("Levelling %1 titles").arg(left);
+    if (onServer) line += QStringLiteral(" on your server");
+    if (done >= 1) line += QStringLiteral(" · %1 done so far").arg(done);
+    line += onServer ? QStringLiteral(". It carries on even if you close the app.")
+                     : QStringLiteral(".");
+    return line;
+}
+
+HomeController::HomeController(QObject* parent)
+    : QObject(parent)
+{
+    connect(&app(), &AppState::changed, this, &HomeController::onAppChanged);
+    connect(&_shelves, &ShelfRows::rowChanged, this, &HomeController::changed);
+    load();
+    rebuildShelvesIfNeeded();
+}
+
+void HomeController::onAppChanged()
+{
+    if (app().langCode != _requested) load();
+    rebuildShelvesIfNeeded();
+    Q_EMIT changed();
+}
+
+void HomeController::rebuildShelvesIfNeeded()
+{
+    auto& state = app();
+    const QString key = state.profile().tmdb;
+    // The key itself is never kept here, only whether it changed.
+    const QString identity = state.langCode + QLatin1Char('|') + QString::number(qHash(key));
+    if (identity == _shelvesFor) return;
+    _shelvesFor = identity;
+    _shelves.rebuild(state.lang(), key, _level);
+}
+
+namespace {
+
+// Every pick looked up at once; those not found are left out, the rest keep their order.
+QCoro::Task<QList<Meta>> resolveAll(QList<Pick> picks)
+{
+    std::vector<QCoro::Task<std::optional<Meta>>> lookups;
+    lookups.reserve(size_t(picks.size()));
+    for (const Pick& pick : std::as_const(picks))
+        lookups.push_back(app().resolvePick(pick.title, pick.type));
+    QList<Meta> found;
+    for (auto& lookup : lookups)
+        if (auto meta = co_await lookup) found << *meta;
+    co_return found;
+}
+
+} // namespace
+
+QCoro::Task<void> HomeController::load()
+{
+    const QPointer<HomeController> alive(this);
+    const QString requested = app().langCode;
+    _requested = requested;
+    auto madeTask = resolveAll(curatedPicks(requested));
+    auto dubTask = resolveAll(familyPicks());
+    const QList<Meta> made = co_await madeTask;
+    if (!alive) co_return;
+    const QList<Meta> dub = co_await dubTask;
+    // Late results for a language no longer shown are dropped without levelling them.
+    if (!alive || app().langCode != requested) co_return;
+    _made.setTitles(made);
+    _dub.setTitles(dub);
+    _rowsLoaded = true;
+    for (const Meta& meta : made)
+        app().queueScore(meta);
+    for (const Meta& meta : dub)
+        app().queueScore(meta);
+    // Queueing notifies nobody: the levelling line learns of the new titles here.
+    Q_EMIT changed();
+}
+
+void HomeController::setLevel(const QString& level)
+{
+    if (level == _level) return;
+    _level = level;
+    _made.setLevel(level);
+    _dub.setLevel(level);
+    _shelves.setLevel(level);
+    Q_EMIT changed();
+}
+
+QString HomeController::madeTitle() const
+{
+    const Lang& lang = app().lang();
+    if (lang.id == QLatin1String("lev")) return QStringLiteral("Levantine originals");
+    return QStringLiteral("Made in ") + lang.name;
+}
+
+QString HomeController::madeSubtitle() const
+{
+    const QString& name = app().lang().name;
+    return QStringLiteral("%1 originals, levelled from their %1 subtitles").arg(name);
+}
+
+QString HomeController::dubSubtitle() const
+{
+    const QString& name = app().lang().name;
+    return QStringLiteral(
+               "Cartoons and films often dubbed into %1. Open one to check for %1 audio.")
+        .arg(name);
+}
+
+QString HomeController::langLine() const
+{
+    return QStringLiteral("Your ") + app().lang().name;
+}
+
+QString HomeController::wordsLine() const
+{
+    const Progress& progress = app().progress();
+    return QStringLiteral("~%1 words known").arg(progress.baseRank() + progress.known.size());
+}
+
+QString HomeController::learnerLevel() const
+{
+    return app().progress().level;
+}
+
+double HomeController::toNextShare() const
+{
+    return toNext(app().progress());
+}
+
+QString HomeController::hint() const
+{
+    return levelHint(app().lang(), app().progress());
+}
+
+bool HomeController::levelling() const
+{
+    return app().levellingLeft(app().langCode) > 0;
+}
+
+QString HomeController::levellingText() const
+{
+    const auto& state = app();
+    return levellingLine(state.levellingLeft(state.langCode), state.scoringPaused(),
+                         state.levellingOnServer(), state.scoredCount);
+}
+
+bool HomeController::needsManifest() const
+{
+    return app().profile().manifest.isEmpty();
+}
+
+bool HomeController::needsTmdbKey() const
+{
+    return app().profile().tmdb.isEmpty();
+}
+
+QString HomeController::tmdbPanelText() const
+{
+    return QStringLiteral("Add a free TMDB key to fill this page with every show and film made "
+                          "in %1.")
+        .arg(app().lang().name);
+}
+
+QString HomeController::trailingNote() const
+{
+    const Lang& lang = app().lang();
+    return lang.canScore ? QString() : lang.note;
+}

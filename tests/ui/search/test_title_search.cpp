@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The free title search against a fake catalogue: what is levelled first and what shows.
+
+#include "services/store.h"
+#include "support/fake_catalogue.h"
+#include "support/test_home.h"
+#include "support/view.h"
+#include "support/wait.h"
+#include "ui/search/title_search_controller.h"
+
+#include <QtTest>
+
+class TestTitleSearch : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<FakeCatalogue> fake;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<TestHome>();
+        fake = std::make_unique<FakeCatalogue>();
+        blockOn(app().init());
+        app().timerScale = 0.01;
+    }
+
+    void searchQueuesTheFirstTen()
+    {
+        app().setLang("de");
+        View view("TitleSearch {}");
+        auto* ctl = controllerOf<TitleSearchController>(view.root());
+        QVERIFY(view.shows("Search any film or show. Open it to see how hard it is and whether it "
+                           "has your language’s audio."));
+        // What is queued when the results arrive, before any tile asks for its own.
+        int queuedFirst = -1, queuedRest = -1;
+        connect(ctl, &TitleSearchController::changed, ctl, [&] {
+            if (ctl->busy() || queuedFirst >= 0) return;
+            const auto& all = ctl->results()->titles();
+            queuedFirst = queuedRest = 0;
+            for (qsizetype i = 0; i < all.size(); ++i)
+                (i < 10 ? queuedFirst : queuedRest) += app().isScoring(all[i].scoreId());
+        });
+        ctl->search("many rivers");
+        QVERIFY(ctl->busy());
+        QVERIFY(ctl->submitted());
+        QTRY_VERIFY(!ctl->busy());
+        QCOMPARE(ctl->results()->count(), 24); // 12 series, then 12 films
+        QCOMPARE(ctl->results()->titles().first().type, "series");
+        QCOMPARE(ctl->results()->titles().last().type, "movie");
+        QCOMPARE(queuedFirst, 10);
+        QCOMPARE(queuedRest, 0);
+        QTRY_VERIFY(view.shows("many rivers 1"));
+        QVERIFY(!view.shows("Search any film or show. Open it to see how hard it is and whether it "
+                            "has your language’s audio."));
+    }
+};
+
+QTEST_MAIN(TestTitleSearch)
+#include "test_title_search.moc"

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's frame: narrow and wide layouts, enlarging on wide screens, the theme.
+
+#include "services/store.h"
+#include "support/test_home.h"
+#include "support/view.h"
+#include "support/wait.h"
+#include "ui/shell/theme.h"
+
+#include <QtTest>
+
+class TestShell : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestHome> home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<TestHome>();
+        blockOn(app().init());
+    }
+
+    void railFromWidth840_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rail");
+        QTest::newRow("839") << 839 << false;
+        QTest::newRow("840") << 840 << true;
+        QTest::newRow("1280") << 1280 << true;
+        QTest::newRow("360") << 360 << false;
+    }
+    void railFromWidth840()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, rail);
+        View view("Shell {}", {width, 700});
+        QCOMPARE(view.root()->property("wide").toBool(), rail);
+        QCOMPARE(reallyVisible(view.find("bottomBar")), !rail);
+        // The five tabs are labelled in order, wherever they sit.
+        for (const char* label : {"Watch", "Listen", "Read", "Words", "Profile"})
+            QVERIFY2(view.shows(label), label);
+    }
+
+    void contentIsCentredUpTo1440()
+    {
+        View view("Shell {}", {1700, 800});
+        auto* pages = view.find("tabPages");
+        QCOMPARE(pages->width(), 1440.0);
+        // The rest beside the rail is split evenly on both sides.
+        const qreal left = pages->mapToScene({0, 0}).x();
+        QCOMPARE(left - 88, 1700 - (left + 1440));
+    }
+
+    void bigScreenScale_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1500") << 1500 << 1.0;
+        QTest::newRow("1559") << 1559 << 1.0;
+        QTest::newRow("1560") << 1560 << 1.04;
+        QTest::newRow("2700") << 2700 << 1.8;
+        QTest::newRow("3000") << 3000 << 1.8;
+    }
+    void bigScreenScale()
+    {
+        QFETCH(int, width);
+        QFETCH(double, scale);
+        View view("BigScreen { Shell { objectName: 'shell'; anchors.fill: parent } }",
+                  {width, 900});
+        QVERIFY(qAbs(view.root()->property("factor").toDouble() - scale) < 1e-9);
+        auto* shell = view.find("shell");
+        QVERIFY(qAbs(shell->width() - width / scale) < 0.01);
+        // A 3000 px window lays out as about 1667 px, which still has the rail.
+        QVERIFY(shell->property("wide").toBool());
+    }
+
+    void switchingTabsKeepsEachScreen()
+    {
+        View view("Shell {}", {1000, 700});
+        auto* pages = view.find("tabPages");
+        // The screen under each tab; none while it is still to be made.
+        auto screens = [pages] {
+            QList<QQuickItem*> made;
+            for (QQuickItem* page : pages->childItems())
+                made << page->property("item").value<QQuickItem*>();
+            return made;
+        };
+        QCOMPARE(screens().size(), 5);
+        // Only the shown tab's screen exists at first, even once the window has drawn.
+        QVERIFY(screens()[0]);
+        QTest::qWait(200);
+        QCOMPARE(screens().count(nullptr), 4);
+        // A tab's screen is made at once when it is first chosen.
+        view.click("Profile");
+        QVERIFY(screens()[4]);
+        QVERIFY(reallyVisible(screens()[4]));
+        const QStringList labels{"Listen", "Read", "Words", "Profile", "Watch"};
+        for (const QString& label : labels)
+            view.click(label);
+        QVERIFY(!screens().contains(nullptr));
+        // From then on each tab shows the screen it had: none is made again.
+        const auto before = screens();
+        for (const QString& label : labels) {
+            view.click(label);
+            const int tab = (labels.indexOf(label) + 1) % 5;
+            QCOMPARE(view.root()->property("currentTab").toInt(), tab);
+            QVERIFY2(reallyVisible(before[tab]), qPrintable(label));
+            QVERIFY(!reallyVisible(before[(tab + 1) % 5]));
+        }
+        QCOMPARE(screens(), before);
+    }
+
+    void watchTabLeadsToProfile()
+    {
+        // Without an add-on link, the Watch tab's panel leads to the Profile tab.
+        Profile p = app().profile();
+        p.manifest.clear();
+        app().updateProfile(p);
+        View view("Shell {}", {1000, 700});
+        QTRY_VERIFY(view.shows("Add link"));
+        view.click("Add link");
+        QCOMPARE(view.root()->property("currentTab").toInt(), 4);
+    }
+
+    // The window is made without the controls' style; the controls made later still get it,
+    // dark and in our colours.
+    void controlsTakeTheDarkStyleInOurColours()
+    {
+        View view("import QtQuick.Controls.Material\n"
+                  "Button { text: 'Go'; property bool dark: Material.theme === Material.Dark;"
+                  " property color accent: Material.accent;"
+                  " property color surface: Material.background;"
+                  " property color ink: Material.foreground }",
+                  {200, 100});
+        QVERIFY(view.root()->property("dark").toBool());
+        QCOMPARE(view.root()->property("accent").value<QColor>(), QColor(palette::accent));
+        QCOMPARE(view.root()->property("surface").value<QColor>(), QColor(palette::surface));
+        QCOMPARE(view.root()->property("ink").value<QColor>(), QColor(palette::text));
+    }
+
+    void levelColors_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("A1") << "A1" << QColor(0xFF86E0A9);
+        QTest::newRow("B2 violet") << "B2" << QColor(0xFFB39BFF);
+        QTest::newRow("C2 accent") << "C2" << QColor(palette::accent);
+        QTest::newRow("empty") << "" << QColor(palette::line);
+        QTest::newRow("unknown") << "?" << QColor(palette::line);
+    }
+    void levelColors()
+    {
+        QFETCH(QString, level);
+        QFETCH(QColor, color);
+        QCOMPARE(levelColor(level), color);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
