@@ -25,9 +25,9 @@ namespace bench {
 class DemoServer {
 public:
     // Starts the server; ok() is false when it did not print its addresses.
-    DemoServer()
+    explicit DemoServer(const QStringList& args = {})
     {
-        _server.start(QStringLiteral(DEMO_SERVER), {});
+        _server.start(QStringLiteral(DEMO_SERVER), args);
         while (_env.size() < 6 && _server.waitForReadyRead(10000))
             while (_server.canReadLine()) {
                 const QString line = QString::fromUtf8(_server.readLine()).trimmed();
@@ -42,10 +42,21 @@ public:
     bool ok() const { return _env.size() == 6; }
     // MIRSA_<NAME>_BASE=<address> lines.
     const QStringList& env() const { return _env; }
+    // Posters sent so far, when started with --count-posters.
+    int postersServed()
+    {
+        const QByteArray counted = "# posters served: ";
+        while (_server.canReadLine()) {
+            const QByteArray line = _server.readLine().trimmed();
+            if (line.startsWith(counted)) _posters = line.mid(counted.size()).toInt();
+        }
+        return _posters;
+    }
 
 private:
     QProcess _server;
     QStringList _env;
+    int _posters = 0;
 };
 
 // The environment for a child drawing on this display and logging its start-up milestones.
