@@ -16,9 +16,9 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <optional>
-
 #include <unistd.h>
+
+#include <optional>
 
 namespace bench {
 
@@ -107,8 +107,8 @@ public:
                 loop.quit();
             }
         };
-        const auto read = QObject::connect(&_child, &QProcess::readyRead, &loop, seen,
-                                           Qt::QueuedConnection);
+        const auto read =
+            QObject::connect(&_child, &QProcess::readyRead, &loop, seen, Qt::QueuedConnection);
         QObject::connect(&_child, &QProcess::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         seen();
