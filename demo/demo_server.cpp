@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the demo catalogue until killed. It prints one `export MIRSA_<NAME>_BASE=…` line per
-// service first, for a shell to read before it starts the app.
+// service first, for a shell to read before it starts the app; with --count-posters, then a
+// `# posters served: N` line (a shell comment) whenever another poster has been sent.
 #include "catalogue.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -16,5 +18,13 @@ int main(int argc, char** argv)
     for (const QString& line : catalogue.env())
         out << "export " << line << '\n';
     out.flush();
+    QTimer counter;
+    int reported = 0;
+    QObject::connect(&counter, &QTimer::timeout, [&] {
+        if (catalogue.postersServed() == reported) return;
+        reported = catalogue.postersServed();
+        out << "# posters served: " << reported << Qt::endl;
+    });
+    if (gui.arguments().contains(QLatin1String("--count-posters"))) counter.start(100);
     return QGuiApplication::exec();
 }

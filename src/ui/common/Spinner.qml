@@ -3,11 +3,14 @@ import QtQuick
 import Mirsa
 
 // A small accent ring that turns while something is under way; it stays crisp at 16 px where
-// the style's indicator does not.
+// the style's indicator does not. It turns in steps from a timer, a few a second: a running
+// animation would redraw the whole window at the display's rate for as long as it shows.
 Item {
     id: spinner
     property real size: 18
     property bool running: visible
+    property color color: Theme.accent
+    onColorChanged: ring.requestPaint()
     implicitWidth: size
     implicitHeight: size
 
@@ -20,17 +23,16 @@ Item {
             ctx.reset();
             ctx.lineWidth = line;
             ctx.lineCap = "round";
-            ctx.strokeStyle = Theme.accent;
+            ctx.strokeStyle = spinner.color;
             ctx.beginPath();
             ctx.arc(width / 2, height / 2, (Math.min(width, height) - line) / 2, 0, 1.5 * Math.PI);
             ctx.stroke();
         }
-        RotationAnimator on rotation {
-            from: 0
-            to: 360
-            duration: 900
-            loops: Animation.Infinite
-            running: spinner.running
-        }
+    }
+    Timer {
+        interval: 250
+        repeat: true
+        running: spinner.running
+        onTriggered: ring.rotation = (ring.rotation + 45) % 360
     }
 }

@@ -134,12 +134,12 @@ ColumnLayout {
         enabled: !ctl.busy
         text: ctl.busy ? "" : ctl.button
         onClicked: ctl.submit()
-        BusyIndicator {
+        Spinner {
             anchors.centerIn: parent
             visible: ctl.busy
-            running: ctl.busy
-            width: 24
-            height: 24
+            size: 24
+            // The label's colour on the disabled button.
+            color: Theme.mutedText
         }
     }
 

@@ -33,16 +33,20 @@ Column {
         color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.25)
         clip: true
         Rectangle {
+            id: segment
+            // Its place along the track, in its own widths: moved in steps by a timer, as a
+            // running animation would redraw the whole window at the display's rate.
+            property int place: -1
+            x: place * width
             width: track.width / 6
             height: track.height
             radius: 2
             color: Theme.accent
-            XAnimator on x {
-                from: -track.width / 6
-                to: track.width
-                duration: 1400
-                loops: Animation.Infinite
+            Timer {
+                interval: 250
+                repeat: true
                 running: track.visible
+                onTriggered: segment.place = segment.place < 6 ? segment.place + 1 : -1
             }
         }
     }
