@@ -169,8 +169,8 @@ void TestLanguageFonts::missingFaceFailsItsLanguages()
     static const QRegularExpression row(QStringLiteral(R"(FAIL!  : \S+::renders\((\w+) )"));
     for (auto m = row.globalMatch(out); m.hasNext();)
         failed << m.next().captured(1);
-    QCOMPARE(failed, (QSet<QString>{QStringLiteral("ko"), QStringLiteral("ja"),
-                                    QStringLiteral("zh")}));
+    QCOMPARE(failed,
+             (QSet<QString>{QStringLiteral("ko"), QStringLiteral("ja"), QStringLiteral("zh")}));
     // Each of their four rows failed, not only some.
     QCOMPARE(out.count(QStringLiteral("FAIL!  :")), 12);
 }
