@@ -90,6 +90,8 @@ int main(int argc, char** argv)
     if (const std::optional<int> handedOver = single_instance::claim()) return *handedOver;
     const std::jthread driver = openGraphicsDriver();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("mirsa"));
+    // The name the desktop knows the window by (its menu entry, the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIRSA_APP_ID));
     // The player library, and Qt Quick on OpenGL for its picture, before any window.
     initMediaPlayer();
     initVideoOutput();
