@@ -8,7 +8,7 @@ DATA_DIR ?= $(wildcard $(abspath ../shared))
 export MIRSA_DATA_DIR := $(DATA_DIR)
 WERROR := $(if $(CI),-DMIRSA_WERROR=ON,)
 
-.PHONY: run demo test qmllint build deps bench fuzz test-asan fmt clean
+.PHONY: run demo test qmllint build deps install package bench fuzz test-asan fmt clean
 
 deps:
 	@scripts/install-deps
@@ -34,6 +34,17 @@ demo: build
 	  [ $$(wc -l < $(DEMO)/demo-env) -ge 6 ] || { echo "demo: the catalogue did not start" >&2; exit 1; }; \
 	  . $(DEMO)/demo-env; \
 	  MIRSA_HOME=$(DEMO)/demo-home DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent $(DEMO)/bin/mirsa
+
+# The app, its menu entry, metadata and icons under PREFIX (and DESTDIR, for a staging tree),
+# stripped of the debugging symbols of the build.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, as $(BUILD)/mirsa_<version>_<arch>.deb; dpkg-shlibdeps (dpkg-dev) reads the
+# libraries it depends on off the binary.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build qmllint
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

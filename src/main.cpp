@@ -8,6 +8,7 @@
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
 #include "platform/quit_signals.h"
+#include "platform/single_instance.h"
 #include "services/account.h"
 #include "services/bg_audio.h"
 #include "services/store.h"
@@ -85,9 +86,13 @@ int main(int argc, char** argv)
 
     QGuiApplication gui(argc, argv);
     qCInfo(lcStartup) << "application made";
-    const std::jthread driver = openGraphicsDriver();
     nameApplication();
+    // One window per set of preferences: a later launch brings this one to the front and ends.
+    if (const std::optional<int> handedOver = single_instance::claim()) return *handedOver;
+    const std::jthread driver = openGraphicsDriver();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("mirsa"));
+    // The name the desktop knows the window by (its menu entry, the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIRSA_APP_ID));
     // The player library, and Qt Quick on OpenGL for its picture, before any window.
     initMediaPlayer();
     initVideoOutput();

@@ -44,7 +44,7 @@ public:
     bool canRaise() const { return false; }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("mirsa"); }
-    QString desktopEntry() const { return QStringLiteral("mirsa"); }
+    QString desktopEntry() const { return QStringLiteral(MIRSA_APP_ID); }
     QStringList none() const { return {}; }
 
 public slots:

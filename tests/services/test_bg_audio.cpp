@@ -9,6 +9,9 @@
 #include "support/wait.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -104,6 +107,7 @@ private Q_SLOTS:
     void stopPausesAndPlayResumes();
     void detachOnlyTheAttachedPlayer();
     void propertiesChangedReachListeners();
+    void namesTheMenuEntry();
 
 private:
     std::unique_ptr<PrivateBus> _bus;
@@ -303,6 +307,24 @@ void TestBgAudio::propertiesChangedReachListeners()
     bgAudio()->detach(&p);
     QTRY_VERIFY(listener.saw("PlaybackStatus", "Stopped"));
     QVERIFY(listener.saw("CanPlay", false));
+}
+
+// The desktop finds the player's menu entry, and with it the icon, by this name.
+void TestBgAudio::namesTheMenuEntry()
+{
+    const QString name = QStringLiteral("outside");
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.mpris.MediaPlayer2.mirsa"), QStringLiteral("/org/mpris/MediaPlayer2"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.mpris.MediaPlayer2") << QStringLiteral("DesktopEntry");
+    // Asked from a connection of its own while this event loop answers on the player's.
+    QDBusPendingCall call = QDBusConnection::connectToBus(_bus->address(), name).asyncCall(get);
+    QTRY_VERIFY(call.isFinished());
+    const QDBusMessage reply = call.reply();
+    QDBusConnection::disconnectFromBus(name);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(reply.arguments().value(0).value<QDBusVariant>().variant().toString(),
+             QStringLiteral(MIRSA_APP_ID));
 }
 
 QTEST_GUILESS_MAIN(TestBgAudio)
