@@ -329,7 +329,8 @@ void TestTorBox::repliesAreWaitedForWithATimeLimit()
 {
     using namespace std::chrono_literals;
     const auto ask = [&](const QString& path) {
-        return net::answerOf(net::client().get(QNetworkRequest(QUrl(server->url(path)))), 1500ms);
+        net::Call call{.request = QNetworkRequest(QUrl(server->url(path))), .timeout = 1500ms};
+        return net::send(std::move(call));
     };
     server->route("/status", page("<p>busy</p>", 503));
     const net::Answer answer = wait(ask("/status"));
