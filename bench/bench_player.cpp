@@ -108,7 +108,7 @@ std::optional<Startup> openOnce(const QString& file, bool create)
     QObject::connect(view, &MpvItem::frameRendered, [&] {
         if (s.toFrame == 0) s.toFrame = double(clock.nsecsElapsed()) / 1e6;
     });
-    player->open(file);
+    player->openFile(file);
     if (!QTest::qWaitFor([&] { return s.toFrame > 0 && s.toPlaying > 0; }, 20000))
         return std::nullopt;
     return s;
@@ -128,7 +128,7 @@ int playChild(const QString& file, int seconds)
     });
     QObject::connect(&player, &MediaPlayer::errorOccurred, [] { QGuiApplication::exit(1); });
     window.show();
-    player.open(file);
+    player.openFile(file);
     return QGuiApplication::exec();
 }
 
