@@ -109,7 +109,7 @@ std::optional<Startup> openOnce(const QString& file)
         if (s.toFrame == 0) s.toFrame = double(clock.nsecsElapsed()) / 1e6;
         both.check();
     });
-    player.open(file);
+    player.openFile(file);
     if (!both.run(20000)) return std::nullopt;
     return s;
 }
@@ -128,7 +128,7 @@ int playChild(const QString& file, int seconds)
     });
     QObject::connect(&player, &MediaPlayer::errorOccurred, [] { QGuiApplication::exit(1); });
     window.show();
-    player.open(file);
+    player.openFile(file);
     return QGuiApplication::exec();
 }
 

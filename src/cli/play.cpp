@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QTextStream>
+#include <QUrl>
 
 namespace cli {
 namespace {
@@ -103,7 +104,6 @@ int play(const QStringList& args)
         return 2;
     }
     const QFileInfo file(target);
-    const QString url = file.exists() ? file.absoluteFilePath() : target;
 
     MpvPlayer player;
     QQuickWindow window;
@@ -156,7 +156,11 @@ int play(const QStringList& args)
     });
 
     window.show();
-    player.open(url, startMs);
+    // What the learner names is a file, unless it is written as an address.
+    if (file.exists() || QUrl(target).scheme().isEmpty())
+        player.openFile(target, startMs);
+    else
+        player.open(target, startMs);
     const int code = QGuiApplication::exec();
     return status ? status : code;
 }

@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQmlEngine>
@@ -74,14 +73,13 @@ public:
     {
         if (image.isNull()) return nullptr;
         const QSize box = _ticket->shown;
-        const double cover = std::max(double(box.width()) / image.width(),
-                                      double(box.height()) / image.height());
+        const double cover =
+            std::max(double(box.width()) / image.width(), double(box.height()) / image.height());
         return QQuickTextureFactory::textureFactoryForImage(
-            cover > 0 && cover < 1
-                ? image.scaled(std::max(1, qRound(image.width() * cover)),
-                               std::max(1, qRound(image.height() * cover)),
-                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                : image);
+            cover > 0 && cover < 1 ? image.scaled(std::max(1, qRound(image.width() * cover)),
+                                                  std::max(1, qRound(image.height() * cover)),
+                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   : image);
     }
     QString errorString() const override { return error; }
     // The engine still waits for finished() before it lets go of a cancelled response.
@@ -111,9 +109,7 @@ public:
         ticket->width = id.left(slash).toInt(&isNumber);
         ticket->url = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
         // Only web addresses: an address from outside must not open local files.
-        const QString scheme = QUrl(ticket->url).scheme();
-        if (slash < 0 || !isNumber || ticket->width < 1 ||
-            (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        if (slash < 0 || !isNumber || ticket->width < 1 || !net::isWebAddress(QUrl(ticket->url)))
             ticket->answer({}, QStringLiteral("Not a poster address"));
         else
             ImageCache::instance().request(ticket);
@@ -244,11 +240,12 @@ QCoro::Task<void> ImageCache::download(std::shared_ptr<Fetch> fetch)
     }
     QNetworkRequest req{QUrl(fetch->url)};
     req.setRawHeader("User-Agent", net::userAgent);
-    fetch->reply = net::client().get(req);
     QByteArray body;
     QString error;
     try {
-        const net::Answer answer = co_await net::answerOf(fetch->reply, 25s);
+        net::Call call{.request = req, .limit = net::cap::image};
+        call.sent = [fetch](QNetworkReply* reply) { fetch->reply = reply; };
+        const net::Answer answer = co_await net::send(std::move(call));
         if (answer.status >= 400)
             error = QStringLiteral("HTTP %1").arg(answer.status);
         else

@@ -44,8 +44,13 @@ public:
     explicit MediaPlayer(QObject* parent = nullptr);
     ~MediaPlayer() override;
 
-    // Opens url and starts playing at startMs (0: the beginning).
+    // Opens a web address (http or https) and starts playing at startMs (0: the beginning).
+    // Addresses come from outside sources (add-ons, feeds, download services): any other kind
+    // is refused with errorOccurred, since the player would also read local files and inline
+    // data.
     Q_INVOKABLE virtual void open(const QString& url, qint64 startMs = 0) = 0;
+    // Opens a local file the learner chose, in the same way.
+    Q_INVOKABLE virtual void openFile(const QString& path, qint64 startMs = 0) = 0;
     Q_INVOKABLE virtual void play() = 0;
     Q_INVOKABLE virtual void pause() = 0;
     Q_INVOKABLE void playOrPause();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/mpv_player.h"
 
+#include "services/net.h"
+
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -295,8 +298,23 @@ void MpvPlayer::setAsync(const char* name, const QByteArray& value)
 
 void MpvPlayer::open(const QString& url, qint64 startMs)
 {
+    if (!net::isWebAddress(QUrl(url))) {
+        failSoon(QStringLiteral("only web addresses (http or https) can be played"));
+        return;
+    }
+    start(url.toUtf8(), startMs);
+}
+
+void MpvPlayer::openFile(const QString& path, qint64 startMs)
+{
+    // An absolute path is never read as a protocol or as "-" (standard input).
+    start(QFileInfo(path).absoluteFilePath().toUtf8(), startMs);
+}
+
+void MpvPlayer::start(const QByteArray& target, qint64 startMs)
+{
     if (!_mpv) {
-        emit errorOccurred(QStringLiteral("the player could not start"));
+        failSoon(QStringLiteral("the player could not start"));
         return;
     }
     startMs = std::max<qint64>(0, startMs);
@@ -309,19 +327,27 @@ void MpvPlayer::open(const QString& url, qint64 startMs)
     _loading = true;
     updateBuffering();
     if (_render == Render::Waiting) {
-        _pendingOpen.emplace(url.toUtf8(), startMs);
+        _pendingOpen.emplace(target, startMs);
         return;
     }
-    load(url.toUtf8(), startMs);
+    load(target, startMs);
 }
 
-void MpvPlayer::load(const QByteArray& url, qint64 startMs)
+void MpvPlayer::failSoon(const QString& message)
+{
+    // Reported from the event loop, as mpv's own failures are: a caller may open before it
+    // starts the loop.
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit errorOccurred(message); }, Qt::QueuedConnection);
+}
+
+void MpvPlayer::load(const QByteArray& target, qint64 startMs)
 {
     // The start position is the "start" option rather than a loadfile argument: the argument
     // list of loadfile differs between mpv versions. Requests run in the order they are made.
     setAsync(mpvprop::start, startMs > 0 ? seconds(startMs) : QByteArray("none"));
-    // The URL is one element of the argument array; mpv never parses it as options.
-    const char* args[] = {mpvprop::loadfile, url.constData(), "replace", nullptr};
+    // The address is one element of the argument array; mpv never parses it as options.
+    const char* args[] = {mpvprop::loadfile, target.constData(), "replace", nullptr};
     mpv_command_async(_mpv.get(), 0, args);
 }
 
@@ -330,8 +356,8 @@ void MpvPlayer::renderContextReady()
     if (_render != Render::Waiting) return;
     _render = Render::Ready;
     if (_pendingOpen) {
-        auto [url, start] = *std::exchange(_pendingOpen, std::nullopt);
-        load(url, start);
+        auto [target, at] = *std::exchange(_pendingOpen, std::nullopt);
+        load(target, at);
     }
 }
 

@@ -37,6 +37,7 @@ public:
     ~MpvPlayer() override;
 
     void open(const QString& url, qint64 startMs = 0) override;
+    void openFile(const QString& path, qint64 startMs = 0) override;
     void play() override;
     void pause() override;
     void seek(qint64 ms) override;
@@ -66,7 +67,9 @@ private:
     void onProperty(mpvprop::Observed id, const struct mpv_event_property& prop);
     void onEndFile(const struct mpv_event_end_file& end);
     void onTrackList(const struct mpv_node& list);
-    void load(const QByteArray& url, qint64 startMs);
+    void start(const QByteArray& target, qint64 startMs);
+    void load(const QByteArray& target, qint64 startMs);
+    void failSoon(const QString& message);
     void setAsync(const char* name, const QByteArray& value);
     void updatePlaying();
     void updateBuffering();

@@ -3,11 +3,8 @@
 
 #include "services/endpoints.h"
 #include "services/net.h"
+#include "services/net_reply.h"
 #include "services/store.h"
-
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 using namespace jsonr;
 
@@ -40,21 +37,20 @@ QCoro::Task<Json> Account::_call(QByteArray method, QString path, Json body, QSt
     QNetworkRequest req(QUrl(endpoints::base(endpoints::Endpoint::Account) + "/api" + path));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!session.isEmpty()) req.setRawHeader("Authorization", "Bearer " + session.toUtf8());
-    const QByteArray payload = QByteArray::fromStdString(body.is_null() ? "{}" : body.dump());
-    QNetworkReply* reply = method == "GET"   ? net::client().get(req)
-                           : method == "PUT" ? net::client().put(req, payload)
-                                             : net::client().post(req, payload);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> guard(
-        reply, [](QNetworkReply* r) { r->deleteLater(); });
-
-    if (!co_await qCoro(reply).waitForFinished(timeout)) {
-        reply->abort();
+    net::Call call{.request = req,
+                   .method = method,
+                   .body = QByteArray::fromStdString(body.is_null() ? "{}" : body.dump()),
+                   .timeout = timeout};
+    net::Answer reply;
+    try {
+        reply = co_await net::send(std::move(call));
+    } catch (const TimeoutFail&) {
         throw AccountError(QStringLiteral("mirsa’s server didn’t answer. Check your connection."));
+    } catch (const ConnectionFail&) {
+        throw AccountError(QStringLiteral("No connection to mirsa’s server."));
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0) throw AccountError(QStringLiteral("No connection to mirsa’s server."));
-
-    Json answer = jsonr::parse(reply->readAll());
+    const int status = reply.status;
+    Json answer = jsonr::parse(reply.body);
     if (!answer.is_object()) answer = Json::object();
     if (status < 400) co_return answer;
     const auto detail = answer.find("detail");

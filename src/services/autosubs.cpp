@@ -5,8 +5,6 @@
 #include "services/net.h"
 #include "services/net_reply.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QUrl>
 
 #include <cmath>
@@ -106,8 +104,11 @@ QCoro::Task<QString> AutoSubs::start(std::chrono::milliseconds at, Lang lang, QS
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     // The server passes the learner's own key on to the speech recogniser.
     if (!groqKey.isEmpty()) req.setRawHeader("X-Groq-Key", groqKey.toUtf8());
-    const net::Answer answer = co_await net::answerOf(
-        net::client().post(req, QByteArray::fromStdString(body.dump())), timeout);
+    net::Call call{.request = req,
+                   .method = "POST",
+                   .body = QByteArray::fromStdString(body.dump()),
+                   .timeout = timeout};
+    const net::Answer answer = co_await net::send(std::move(call));
     if (answer.status >= 400) throw HttpFail(answer.status, server);
     const Json reply = objectOf(answer);
     const auto key = reply.find("key");
@@ -122,7 +123,8 @@ QCoro::Task<AutoStatus> AutoSubs::status(QString key, std::chrono::milliseconds 
     const QString url =
         server + QStringLiteral("/jobs/") + QString::fromLatin1(QUrl::toPercentEncoding(key)) +
         QStringLiteral("?at=%1").arg(std::chrono::floor<std::chrono::seconds>(at).count());
-    const net::Answer answer = co_await net::answerOf(net::client().get(request(url)), timeout);
+    net::Call call{.request = request(url), .timeout = timeout};
+    const net::Answer answer = co_await net::send(std::move(call));
     if (answer.status >= 400) throw HttpFail(answer.status, server);
     co_return readStatus(objectOf(answer));
 }

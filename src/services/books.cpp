@@ -168,7 +168,7 @@ QCoro::Task<QList<Book>> listBooks(QString langCode, QString query)
     const QString xml = co_await net::getText(
         gutenberg(QStringLiteral("/ebooks/search.opds/?query=%1&sort_order=downloads")
                       .arg(bookSearchQuery(langCode, query))),
-        {}, 40s, 43200s);
+        net::cap::api, {}, 40s, 43200s);
     co_return parseOpds(xml);
 }
 
@@ -177,6 +177,6 @@ QCoro::Task<QStringList> fetchBookText(QString id)
     const QString text =
         co_await net::getText(gutenberg(QStringLiteral("/ebooks/%1.txt.utf-8")
                                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(id)))),
-                              {}, 60s, 2592000s);
+                              net::cap::textBook, {}, 60s, 2592000s);
     co_return gutenbergParagraphs(text);
 }

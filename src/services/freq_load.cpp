@@ -93,7 +93,7 @@ QCoro::Task<ListPtr> load(Lang lang)
     } else {
         const std::optional<QString> url = freqUrl(lang);
         if (!url) throw NoListFail(lang);
-        text = co_await net::getText(*url, {}, 60s);
+        text = co_await net::getText(*url, net::cap::wordList, {}, 60s);
         writeCopy(path, text);
     }
     co_return std::make_shared<FreqList>(FreqList::parse(text, lang));

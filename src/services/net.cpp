@@ -2,23 +2,25 @@
 #include "services/net.h"
 
 #include "services/json_read.h"
+#include "services/net_reply.h"
 
-#include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrlQuery>
-
-#include <memory>
 
 namespace net {
 
 QNetworkAccessManager& client()
 {
-    // Created on first use and never closed.
-    static auto* nam = new QNetworkAccessManager;
+    // Created on first use and never closed. Redirects are followed by send(), which decides
+    // what goes along.
+    static auto* nam = [] {
+        auto* made = new QNetworkAccessManager;
+        made->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        return made;
+    }();
     return *nam;
 }
 
@@ -26,6 +28,7 @@ namespace {
 
 struct Memo {
     QDateTime fetched;
+    QDateTime expires; // by the lifetime its own caller allowed
     QByteArray body;
 };
 QHash<QString, Memo>& memo()
@@ -34,17 +37,21 @@ QHash<QString, Memo>& memo()
     return m;
 }
 
+// Every fetch adds to the memo; whatever its caller would no longer use goes at the same time,
+// so the memo holds what is still fresh rather than all that was ever fetched.
+void remember(const QString& url, const QByteArray& body, std::chrono::seconds ttl)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    memo().removeIf([&](const auto& entry) { return entry.value().expires <= now; });
+    memo().insert(url, {now, now.addSecs(ttl.count()), body});
+}
+
 QString decodeUtf8(const QByteArray& bytes)
 {
     // The declared charset is ignored on purpose: every service we read speaks UTF-8.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     return decode(bytes);
 }
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* r) const { r->deleteLater(); }
-};
-using Reply = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 QNetworkRequest makeRequest(const QUrl& url, const Headers& headers)
 {
@@ -55,53 +62,34 @@ QNetworkRequest makeRequest(const QUrl& url, const Headers& headers)
     return req;
 }
 
-// Waits for the whole reply; a time-out aborts it. Status errors are left to the caller.
-QCoro::Task<void> finish(QNetworkReply* reply, std::chrono::milliseconds timeout)
-{
-    const bool done = co_await qCoro(reply).waitForFinished(timeout);
-    if (!done) {
-        reply->abort();
-        throw TimeoutFail();
-    }
-    // Statuses of 400 and more are the caller's to report; anything else that went wrong
-    // (refused, reset, a body cut short) is a connection failure.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 400 && reply->error() != QNetworkReply::NoError) {
-        // Qt's text names the URL, which may carry a key.
-        const QString url = reply->url().toString();
-        throw ConnectionFail(reply->errorString().replace(url, redactUrl(url)));
-    }
-}
-
 } // namespace
 
-QCoro::Task<QByteArray> getBytes(QString url, Headers headers, std::chrono::milliseconds timeout,
-                                 std::chrono::seconds ttl)
+QCoro::Task<QByteArray> getBytes(QString url, qint64 limit, Headers headers,
+                                 std::chrono::milliseconds timeout, std::chrono::seconds ttl)
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (const auto it = memo().constFind(url);
         it != memo().cend() && it->fetched.secsTo(now) < ttl.count())
         co_return it->body;
 
-    Reply reply(client().get(makeRequest(QUrl(url), headers)));
-    co_await finish(reply.get(), timeout);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 400) throw HttpFail(status, url);
-    const QByteArray body = reply->readAll();
-    memo().insert(url, {QDateTime::currentDateTime(), body});
-    co_return body;
+    Call call{.request = makeRequest(QUrl(url), headers), .limit = limit, .timeout = timeout};
+    const Answer answer = co_await send(std::move(call));
+    if (answer.status >= 400) throw HttpFail(answer.status, url);
+    remember(url, answer.body, ttl);
+    co_return answer.body;
 }
 
-QCoro::Task<QString> getText(QString url, Headers headers, std::chrono::milliseconds timeout,
-                             std::chrono::seconds ttl)
+QCoro::Task<QString> getText(QString url, qint64 limit, Headers headers,
+                             std::chrono::milliseconds timeout, std::chrono::seconds ttl)
 {
-    co_return decodeUtf8(co_await getBytes(std::move(url), std::move(headers), timeout, ttl));
+    co_return decodeUtf8(
+        co_await getBytes(std::move(url), limit, std::move(headers), timeout, ttl));
 }
 
 QCoro::Task<Json> getJson(QString url, Headers headers, std::chrono::milliseconds timeout,
                           std::chrono::seconds ttl)
 {
-    const QString text = co_await getText(url, std::move(headers), timeout, ttl);
+    const QString text = co_await getText(url, cap::api, std::move(headers), timeout, ttl);
     Json value = jsonr::parse(text.toUtf8());
     if (value.is_discarded()) {
         memo().remove(url); // a portal's or server's error page is not kept as the answer
@@ -114,23 +102,22 @@ QCoro::Task<QString> finalUrl(QString url)
 {
     constexpr int maxRounds = 6;
     QUrl current(url);
-    int status = 0;
     for (int round = 0; round < maxRounds; ++round) {
-        QNetworkRequest req = makeRequest(current, {});
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-        Reply reply(client().get(req));
-        co_await finish(reply.get(), 20s);
-        reply->readAll();
-        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray location = reply->rawHeader("Location");
-        if (status < 300 || status > 399 || location.isEmpty()) {
-            if (status < 400) co_return current.toString();
-            throw HttpFail(status, url);
+        Call call{.request = makeRequest(current, {}), .timeout = 20s};
+        const Answer answer = co_await sendOnce(std::move(call));
+        if (answer.redirect.isEmpty()) {
+            if (answer.status < 400) co_return current.toString();
+            throw HttpFail(answer.status, url);
         }
-        current = current.resolved(QUrl::fromEncoded(location));
+        current = answer.redirect;
     }
     co_return current.toString();
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    return (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 QString stripHtml(QString text)

@@ -131,8 +131,8 @@ QString NzbResult::format() const
 QCoro::Task<QList<NzbResult>> searchIndexer(Indexer indexer, QString query, BookKind kind,
                                             std::chrono::milliseconds timeout)
 {
-    const QString xml =
-        co_await net::getText(searchUrl(indexer, query, kind), {}, timeout, searchLifetime);
+    const QString xml = co_await net::getText(searchUrl(indexer, query, kind), net::cap::api, {},
+                                              timeout, searchLifetime);
     co_return _readResults(xml, indexer);
 }
 

@@ -148,7 +148,8 @@ QCoro::Task<QList<Podcast>> searchPodcasts(QString term)
 
 QCoro::Task<QList<PodEpisode>> fetchEpisodes(QString feedUrl)
 {
-    const QByteArray body = co_await net::getBytes(feedUrl, {}, feedTimeout, feedTtl);
+    const QByteArray body =
+        co_await net::getBytes(feedUrl, net::cap::feed, {}, feedTimeout, feedTtl);
     Parsed parsed = co_await parseOffLoop(body);
     if (parsed.error) std::rethrow_exception(parsed.error);
     co_return std::move(parsed.episodes);

@@ -4,16 +4,14 @@
 
 #include "services/freq_load.h"
 #include "services/net.h"
+#include "services/net_reply.h"
 #include "services/store.h"
 #include "services/stremio.h"
 #include "services/subs.h"
 #include "services/text_decode.h"
 
-#include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -244,8 +242,8 @@ QCoro::Task<std::optional<Score>> AppState::_scoreFromSubs(Meta meta, Lang lang,
             if (lang.isSubtitleCode(f.lang) && files.size() < 3) files << f;
         for (const SubFile& f : files) {
             // Subtitle files come in legacy encodings too: decode them as subtitle files.
-            const QList<Cue> cues =
-                parseSubtitles(decodeText(co_await net::getBytes(f.url, {}, 40s)));
+            const QList<Cue> cues = parseSubtitles(
+                decodeText(co_await net::getBytes(f.url, net::cap::subtitles, {}, 40s)));
             const auto score = co_await scoreCues(cues, lang, source);
             if (score && score->tokens >= 100 && score->unk < 0.12) {
                 collected += cues;
@@ -279,19 +277,14 @@ QCoro::Task<void> AppState::_askShared()
         if (profile().subServer.trimmed().isEmpty() && !profile().session.isEmpty())
             req.setRawHeader("Authorization", "Bearer " + profile().session.toUtf8());
         const Json body{{"items", items}};
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-            net::client().post(req, QByteArray::fromStdString(body.dump())),
-            [](QNetworkReply* r) { r->deleteLater(); });
-        const bool answered = co_await qCoro(reply.get()).waitForFinished(20s);
+        net::Call call{.request = req,
+                       .method = "POST",
+                       .body = QByteArray::fromStdString(body.dump()),
+                       .timeout = 20s};
+        const net::Answer reply = co_await net::send(std::move(call));
         if (!alive) co_return;
-        if (!answered) {
-            reply->abort();
-            throw TimeoutFail();
-        }
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 0) throw ConnectionFail(reply->errorString());
-        if (status != 200) throw HttpFail(status, server + QStringLiteral("/scores"));
-        const Json answer = jsonr::parse(reply->readAll());
+        if (reply.status != 200) throw HttpFail(reply.status, server + QStringLiteral("/scores"));
+        const Json answer = jsonr::parse(reply.body);
         if (!answer.is_object())
             throw FormatError(QStringLiteral("the answer is not a JSON object"));
         _serverBusy = answer.contains("busy") && answer["busy"] == true;
@@ -345,6 +338,7 @@ QCoro::Task<void> AppState::_askShared()
         notifyListeners();
         if (!_pending.isEmpty() && !_askTimer.isActive()) startTimer(_askTimer, 12000);
     } catch (const std::exception& e) {
+        if (!alive) co_return;
         logLine(QStringLiteral("shared levels unavailable (%1); scoring on this device")
                     .arg(failureText(e)));
         for (const Job& j : batch) {

@@ -2,13 +2,12 @@
 #include "services/torbox.h"
 
 #include "services/endpoints.h"
+#include "services/epub.h"
 #include "services/json_read.h"
 #include "services/net.h"
 #include "services/net_reply.h"
 
 #include <QHttpMultiPart>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include <algorithm>
 
@@ -147,18 +146,22 @@ QByteArray TorBox::_auth() const
 
 QCoro::Task<qint64> TorBox::addNzbLink(QString link, QString name) const
 {
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [field, value] : {std::pair{"link", &link}, std::pair{"name", &name}}) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(field)));
-        part.setBody(value->toUtf8());
-        form->append(part);
-    }
-    QNetworkReply* reply = net::client().post(
-        request(api(QStringLiteral("usenet/createusenetdownload")), _auth()), form);
-    form->setParent(reply);
-    const Json data = _data(co_await net::answerOf(reply, 60s));
+    auto form = [link, name] {
+        auto* made = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [field, value] : {std::pair{"link", &link}, std::pair{"name", &name}}) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(field)));
+            part.setBody(value->toUtf8());
+            made->append(part);
+        }
+        return made;
+    };
+    net::Call call{.request = request(api(QStringLiteral("usenet/createusenetdownload")), _auth()),
+                   .method = "POST",
+                   .form = form,
+                   .timeout = 60s};
+    const Json data = _data(co_await net::send(std::move(call)));
     if (data.is_object())
         for (const char* key : {"usenetdownload_id", "id"})
             if (const auto id = number(data, key)) co_return *id;
@@ -168,7 +171,8 @@ QCoro::Task<qint64> TorBox::addNzbLink(QString link, QString name) const
 QCoro::Task<std::optional<TbItem>> TorBox::get(qint64 id) const
 {
     const QString url = api(QStringLiteral("usenet/mylist?id=%1&bypass_cache=true").arg(id));
-    const Json data = _data(co_await net::answerOf(net::client().get(request(url, _auth())), 40s));
+    net::Call call{.request = request(url, _auth()), .timeout = 40s};
+    const Json data = _data(co_await net::send(std::move(call)));
     if (data.is_object()) co_return readItem(data, true);
     if (data.is_array() && !data.empty() && data[0].is_object()) co_return readItem(data[0], true);
     co_return std::nullopt;
@@ -178,7 +182,8 @@ QCoro::Task<QList<TbItem>> TorBox::list(bool usenet) const
 {
     const QString url = api(QStringLiteral("%1/mylist?bypass_cache=true")
                                 .arg(QLatin1String(usenet ? "usenet" : "torrents")));
-    const Json data = _data(co_await net::answerOf(net::client().get(request(url, _auth())), 40s));
+    net::Call call{.request = request(url, _auth()), .timeout = 40s};
+    const Json data = _data(co_await net::send(std::move(call)));
     QList<TbItem> items;
     if (data.is_object()) items.append(readItem(data, usenet));
     if (data.is_array())
@@ -195,7 +200,8 @@ QCoro::Task<QString> TorBox::link(TbItem item, TbFile file) const
                 .arg(QLatin1String(item.usenet ? "usenet" : "torrents"), param(apiKey),
                      QLatin1String(item.usenet ? "usenet_id" : "torrent_id"),
                      QString::number(item.id), QString::number(file.id)));
-    const Json data = _data(co_await net::answerOf(net::client().get(request(url)), 40s));
+    net::Call call{.request = request(url), .timeout = 40s};
+    const Json data = _data(co_await net::send(std::move(call)));
     if (!data.is_string() || data.get<std::string>().empty())
         throw TorBoxError(QStringLiteral("TorBox didn’t return a link"));
     co_return jsonr::qstr(data.get<std::string>());
@@ -203,7 +209,9 @@ QCoro::Task<QString> TorBox::link(TbItem item, TbFile file) const
 
 QCoro::Task<QByteArray> TorBox::download(QString url) const
 {
-    const Answer answer = co_await net::answerOf(net::client().get(request(url)), 180s);
+    // A book file: at most what an EPUB may unpack to.
+    net::Call call{.request = request(url), .limit = ZipLimits{}.book, .timeout = 180s};
+    const Answer answer = co_await net::send(std::move(call));
     if (answer.status >= 400)
         throw TorBoxError(QStringLiteral("Download failed (HTTP %1)").arg(answer.status));
     co_return answer.body;

@@ -56,6 +56,7 @@ public:
     QCoro::Task<QList<TbItem>> list(bool usenet) const;
     // A download URL for one file of an item.
     QCoro::Task<QString> link(TbItem item, TbFile file) const;
+    // A book file's bytes: at most as much as an EPUB may unpack to (TooLargeFail past it).
     QCoro::Task<QByteArray> download(QString url) const;
 
     QString apiKey;

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void initTestCase();
     void printsBothSubtitleLines();
     void missingFileFailsInOneLine();
+    void fileAddressFailsInOneLine();
     void usage();
 
 private:
@@ -75,6 +76,15 @@ void TestCliPlay::missingFileFailsInOneLine()
     const CliRun r = mirsa({QStringLiteral("play"), _dir.filePath("missing.mkv")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("mirsa play: the media could not be opened\n"), qPrintable(r.err));
+}
+
+void TestCliPlay::fileAddressFailsInOneLine()
+{
+    // A path is a file the learner names; an address must be a web address.
+    const CliRun r = mirsa({QStringLiteral("play"), "file://" + _media});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("mirsa play: only web addresses (http or https) can be played\n"),
+             qPrintable(r.err));
 }
 
 void TestCliPlay::usage()

@@ -106,7 +106,7 @@ void TestDemoCatalogue::postersArePainted()
         wait(searchTitle(QStringLiteral("Spirited Away"), QStringLiteral("movie")));
     QVERIFY(meta && meta->poster);
     const int before = catalogue.postersServed();
-    const QImage poster = QImage::fromData(wait(net::getBytes(*meta->poster)));
+    const QImage poster = QImage::fromData(wait(net::getBytes(*meta->poster, net::cap::image)));
     QCOMPARE(poster.size(), QSize(500, 750));
     QCOMPARE(catalogue.postersServed(), before + 1);
 }

@@ -219,6 +219,10 @@ void TestImageCache::failuresAnswerWithError_data()
     FakeServer::Response closed;
     closed.fault = FakeServer::Fault::Close;
     QTest::newRow("connection closed") << closed << QString() << "" << true;
+    QTest::newRow("endless") << FakeServer::endless() << QString()
+                             << "The answer is too large (over 32 MiB)" << true;
+    QTest::newRow("a byte over 32 MiB") << FakeServer::oversized((32 << 20) + 1) << QString()
+                                        << "The answer is too large (over 32 MiB)" << true;
     QTest::newRow("local file") << picture({10, 10}) << "file:///etc/hosts"
                                 << "Not a poster address" << false;
 }

@@ -123,7 +123,7 @@ void TestMpvItem::showsThePictureOpenedBeforeTheView()
     QFETCH(QRect, place);
     Screen s(window, place);
     // Opened before the view exists on screen: the player waits for the render context.
-    s.player->open(_media, 1000);
+    s.player->openFile(_media, 1000);
     QTest::qWait(200);
     QVERIFY(!s.player->playing());
     s.window.show();
@@ -191,7 +191,7 @@ void TestMpvItem::playerGoesFirst()
 {
     {
         Screen s;
-        s.player->open(_media);
+        s.player->openFile(_media);
         s.window.show();
         QTRY_VERIFY_WITH_TIMEOUT(s.view->framesRendered() > 2, 15000);
         // The player goes first; the view holds the core until its render context is freed.
@@ -204,7 +204,7 @@ void TestMpvItem::viewGoesFirst()
 {
     {
         Screen s;
-        s.player->open(_media);
+        s.player->openFile(_media);
         s.window.show();
         QTRY_VERIFY_WITH_TIMEOUT(s.view->framesRendered() > 2, 15000);
         delete s.view;

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void completesAtTheEnd();
     void missingFileGivesError();
     void fileThatIsNotMediaGivesError();
+    void opensOnlyWebAddresses_data();
+    void opensOnlyWebAddresses();
     void namedProperties();
     void disposeStopsReports();
 
@@ -93,7 +95,7 @@ void TestMpvPlayer::opensAtStartPosition()
     auto player = headless();
     QSignalSpy playing(player.get(), &MediaPlayer::playingChanged);
     QVERIFY(player->buffering());
-    player->open(_media, 5000);
+    player->openFile(_media, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!player->buffering(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() > 5100, 10000);
@@ -111,7 +113,7 @@ void TestMpvPlayer::listsTracksWithPseudoTracks()
     auto player = headless();
     QCOMPARE(ids(player->subtitleTracks()), (QStringList{"auto", "no"}));
     QSignalSpy tracks(player.get(), &MediaPlayer::tracksChanged);
-    player->open(_media);
+    player->openFile(_media);
     QTRY_COMPARE_WITH_TIMEOUT(ids(player->subtitleTracks()), (QStringList{"auto", "no", "1", "2"}),
                               10000);
     QCOMPARE(ids(player->audioTracks()), (QStringList{"auto", "no", "1", "2"}));
@@ -127,7 +129,7 @@ void TestMpvPlayer::reportsBothSubtitleTextsInTime()
 {
     auto player = headless();
     TextLog log(*player);
-    player->open(_media, 500);
+    player->openFile(_media, 500);
     player->selectSubtitleTrack("1");
     player->setPlayerProperty("secondary-sid", "2");
     player->setPlayerProperty("secondary-sub-visibility", "no");
@@ -150,7 +152,7 @@ void TestMpvPlayer::reportsBothSubtitleTextsInTime()
 void TestMpvPlayer::selectsTracks()
 {
     auto player = headless();
-    player->open(_media, 1200);
+    player->openFile(_media, 1200);
     QTRY_COMPARE_WITH_TIMEOUT(player->subtitleTrack(), QStringLiteral("1"), 10000);
     player->selectSubtitleTrack("2");
     QTRY_COMPARE(player->subtitleTrack(), QStringLiteral("2"));
@@ -166,7 +168,7 @@ void TestMpvPlayer::selectsTracks()
 void TestMpvPlayer::seekPauseAndPlay()
 {
     auto player = headless();
-    player->open(_media);
+    player->openFile(_media);
     QTRY_VERIFY_WITH_TIMEOUT(player->playing() && !player->buffering(), 10000);
     player->pause();
     QVERIFY(!player->playing());
@@ -191,7 +193,7 @@ void TestMpvPlayer::seekPauseAndPlay()
 void TestMpvPlayer::rateAndVolume()
 {
     auto player = headless();
-    player->open(_media);
+    player->openFile(_media);
     QTRY_VERIFY_WITH_TIMEOUT(player->playing() && !player->buffering(), 10000);
     QSignalSpy rate(player.get(), &MediaPlayer::rateChanged);
     player->setRate(1.5);
@@ -217,7 +219,7 @@ void TestMpvPlayer::completesAtTheEnd()
 {
     auto player = headless();
     QSignalSpy completed(player.get(), &MediaPlayer::completedChanged);
-    player->open(_media, 9000);
+    player->openFile(_media, 9000);
     QTRY_VERIFY_WITH_TIMEOUT(player->completed(), 10000);
     QCOMPARE(completed.last().value(0).toBool(), true);
     QVERIFY(!player->playing());
@@ -233,7 +235,7 @@ void TestMpvPlayer::missingFileGivesError()
 {
     auto player = headless();
     QSignalSpy errors(player.get(), &MediaPlayer::errorOccurred);
-    player->open(_dir.filePath("no-such-file.mkv"));
+    player->openFile(_dir.filePath("no-such-file.mkv"));
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
     const QString text = errors.first().first().toString();
     QCOMPARE(text, QStringLiteral("the media could not be opened"));
@@ -250,10 +252,39 @@ void TestMpvPlayer::fileThatIsNotMediaGivesError()
     f.close();
     auto player = headless();
     QSignalSpy errors(player.get(), &MediaPlayer::errorOccurred);
-    player->open(f.fileName());
+    player->openFile(f.fileName());
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
     QCOMPARE(errors.first().first().toString(),
              QStringLiteral("this is not a media format that can be played"));
+    QVERIFY(!player->playing());
+}
+
+void TestMpvPlayer::opensOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("address"); // "%1": the test's media file
+    QTest::addColumn<QString>("error");
+    const QString refused = "only web addresses (http or https) can be played";
+    QTest::newRow("file URL") << "file://%1" << refused;
+    QTest::newRow("bare path") << "%1" << refused;
+    QTest::newRow("inline data") << "data:video/x-matroska;base64,GkXfow==" << refused;
+    QTest::newRow("player protocol") << "av://lavfi:sine" << refused;
+    QTest::newRow("standard input") << "-" << refused;
+    QTest::newRow("web address") << "http://127.0.0.1:1/film.mkv"
+                                 << "the media could not be opened";
+}
+
+void TestMpvPlayer::opensOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, error);
+    if (address.contains("%1")) address = address.arg(_media);
+    auto player = headless();
+    QSignalSpy errors(player.get(), &MediaPlayer::errorOccurred);
+    QSignalSpy durations(player.get(), &MediaPlayer::durationChanged);
+    player->open(address);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+    QCOMPARE(errors.first().first().toString(), error);
+    QVERIFY(durations.isEmpty());
     QVERIFY(!player->playing());
 }
 
@@ -261,7 +292,7 @@ void TestMpvPlayer::namedProperties()
 {
     auto player = headless();
     QVERIFY(player->hasNamedProperties());
-    player->open(_media);
+    player->openFile(_media);
     QTRY_COMPARE_WITH_TIMEOUT(player->subtitleTracks().size(), 4, 10000);
     player->setPlayerProperty("secondary-sid", "2");
     QTRY_COMPARE(player->playerProperty("secondary-sid").toString(), QStringLiteral("2"));
@@ -277,7 +308,7 @@ void TestMpvPlayer::namedProperties()
 void TestMpvPlayer::disposeStopsReports()
 {
     auto player = headless();
-    player->open(_media);
+    player->openFile(_media);
     QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 10000);
     player->dispose();
     QVERIFY(!player->handle());

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void malformedDocuments_data();
     void malformedDocuments();
     void serverErrors();
+    void oversizedAnswersFail();
+    void sessionAndPasswordStayWithTheServer();
     void expiredSessionSignsOut();
     void failedPutKeepsTheMerge();
     void offlineDeleteChangesNothing();
@@ -273,6 +275,43 @@ void TestAccount::serverErrors()
     QCOMPARE(failureOf(d.account.signIn("a@b.c", "x")),
              QStringLiteral("mirsa’s server didn’t answer. Check your connection."));
     QVERIFY(d.state.profile().session.isEmpty());
+}
+
+void TestAccount::oversizedAnswersFail()
+{
+    Device d;
+    server().http.route("/api/login", FakeServer::endless());
+    QCOMPARE(failureText(d.account.signIn("a@b.c", "x")),
+             QStringLiteral("The answer is too large (over 8 MiB)"));
+    server().http.route("/api/login", FakeServer::oversized((8 << 20) + 1));
+    QCOMPARE(failureText(d.account.signIn("a@b.c", "x")),
+             QStringLiteral("The answer is too large (over 8 MiB)"));
+    QVERIFY(d.state.profile().session.isEmpty());
+}
+
+void TestAccount::sessionAndPasswordStayWithTheServer()
+{
+    server().addAccount("ina@example.org", "pw-ina", "Ina");
+    Device d;
+    wait(d.account.signIn("ina@example.org", "pw-ina"));
+    const QByteArray session = d.state.profile().session.toUtf8();
+    QVERIFY(!session.isEmpty());
+    // The server's address now redirects its answers to some other host.
+    FakeServer elsewhere;
+    elsewhere.route("/*", FakeServer::json({{"data", nullptr}}));
+    server().http.route("/api/sync", [&](const FakeServer::Request& r) {
+        return r.method == "GET" ? FakeServer::redirect(elsewhere.url("/sync"))
+                                 : FakeServer::json({{"ok", true}});
+    });
+    wait(d.account.sync());
+    QCOMPARE(elsewhere.requests.size(), 1);
+    QVERIFY(!elsewhere.requests[0].headers.contains("authorization"));
+    // A sign-in is not sent on there at all: the password stays home.
+    server().http.route("/api/login", FakeServer::redirect(elsewhere.url("/login"), 307));
+    QCOMPARE(failureOf(d.account.signIn("ina@example.org", "pw-ina")),
+             QStringLiteral("No connection to mirsa’s server."));
+    QCOMPARE(elsewhere.requests.size(), 1);
+    QVERIFY(!elsewhere.requests[0].url.toString().contains(QString::fromUtf8(session)));
 }
 
 void TestAccount::expiredSessionSignsOut()

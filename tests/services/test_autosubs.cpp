@@ -19,6 +19,8 @@ milliseconds ms(std::chrono::microseconds t)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FakeServer::Response)
+
 class TestAutoSubs : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void statusDefaults();
     void statusFailures_data();
     void statusFailures();
+    void oversizedAnswersFail_data();
+    void oversizedAnswersFail();
 
 private:
     FakeServer server;
@@ -167,6 +171,26 @@ void TestAutoSubs::statusFailures()
         return;
     }
     QVERIFY_THROWS_EXCEPTION(FormatError, wait(subs.status("k", 1s)));
+}
+
+void TestAutoSubs::oversizedAnswersFail_data()
+{
+    QTest::addColumn<FakeServer::Response>("response");
+    QTest::newRow("endless") << FakeServer::endless();
+    QTest::newRow("a byte over 8 MiB") << FakeServer::oversized((8 << 20) + 1);
+}
+
+void TestAutoSubs::oversizedAnswersFail()
+{
+    QFETCH(FakeServer::Response, response);
+    const QString path = "/" + QString(QTest::currentDataTag()).replace(' ', '-');
+    server.route(path + "/jobs", response);
+    server.route(path + "/jobs/k", response);
+    const AutoSubs subs(server.url(path), "");
+    const QString failure = "The answer is too large (over 8 MiB)";
+    QCOMPARE(failureText(subs.status("k", 1s)), failure);
+    QCOMPARE(failureText(subs.start(1s, langById("de"), "r", "https://media.example/f.mkv", "tt1")),
+             failure);
 }
 
 QTEST_GUILESS_MAIN(TestAutoSubs)

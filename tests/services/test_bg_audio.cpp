@@ -143,7 +143,7 @@ void TestBgAudio::cleanup()
 MpvPlayer& TestBgAudio::attachedPlaying()
 {
     _player = headless();
-    _player->open(_media);
+    _player->openFile(_media);
     bgAudio()->attach(_player.get(), item(_media, QStringLiteral("Episode one")));
     return *_player;
 }
@@ -271,7 +271,7 @@ void TestBgAudio::detachOnlyTheAttachedPlayer()
 
     // A second audio screen takes over; closing the first then changes nothing.
     auto second = headless();
-    second->open(_media);
+    second->openFile(_media);
     bgAudio()->attach(second.get(), item(_media + "#2", QStringLiteral("Episode two")));
     QTRY_COMPARE(meta("xesam:title"), QStringLiteral("Episode two"));
     bgAudio()->detach(&p);

@@ -25,7 +25,7 @@ void TestBgAudioNoBus::noBusNoHandler()
     const testmedia::Made made = testmedia::make(dir.path());
     QVERIFY2(!made.path.isEmpty(), qPrintable(made.error));
     MpvPlayer player(MpvPlayer::Options{.video = false, .audio = false});
-    player.open(made.path, 2000);
+    player.openFile(made.path, 2000);
     QTRY_VERIFY_WITH_TIMEOUT(player.playing() && player.position() > 2100, 10000);
 }
 

@@ -30,6 +30,8 @@ QString entry(const QString& id, const QString& title, const QString& content = 
 
 } // namespace
 
+Q_DECLARE_METATYPE(FakeServer::Response)
+
 class TestBooks : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void entryRules();
     void fetchBookTextCutsLicence();
     void fetchBookTextFailures();
+    void oversizedRepliesFail_data();
+    void oversizedRepliesFail();
     void licenceFrame_data();
     void licenceFrame();
     void realOpds();
@@ -218,6 +222,36 @@ void TestBooks::fetchBookTextFailures()
         QFAIL("no failure");
     } catch (const HttpFail& f) {
         QCOMPARE(f.text(), QStringLiteral("HTTP 404"));
+    }
+}
+
+void TestBooks::oversizedRepliesFail_data()
+{
+    QTest::addColumn<bool>("book"); // a book's text, else a search
+    QTest::addColumn<FakeServer::Response>("response");
+    QTest::addColumn<QString>("failure");
+    const QString over8 = "The answer is too large (over 8 MiB)";
+    const QString over64 = "The answer is too large (over 64 MiB)";
+    QTest::newRow("endless search") << false << FakeServer::endless() << over8;
+    QTest::newRow("search a byte over 8 MiB")
+        << false << FakeServer::oversized((8 << 20) + 1) << over8;
+    QTest::newRow("endless book") << true << FakeServer::endless() << over64;
+    QTest::newRow("book a byte over 64 MiB")
+        << true << FakeServer::oversized((64 << 20) + 1) << over64;
+}
+
+void TestBooks::oversizedRepliesFail()
+{
+    QFETCH(bool, book);
+    QFETCH(FakeServer::Response, response);
+    QFETCH(QString, failure);
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
+    if (book) {
+        server.route("/ebooks/" + tag + ".txt.utf-8", response);
+        QCOMPARE(failureText(fetchBookText(tag)), failure);
+    } else {
+        server.route("/ebooks/search.opds/", response);
+        QCOMPARE(failureText(listBooks("de", tag)), failure);
     }
 }
 

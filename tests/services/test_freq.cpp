@@ -23,6 +23,8 @@ QString ranksText(FreqList& list, const QStringList& words)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FakeServer::Response)
+
 class TestFreq : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void localCopyIsUsed();
     void failedLoadIsSharedThenRetried();
     void brokenDownloadLeavesNoCopy();
+    void oversizedListFailsWithoutCopy_data();
+    void oversizedListFailsWithoutCopy();
     void unwritableCopyStillGivesList();
     void hindiComesFrom2016Lists();
     void urduFailsWithoutRequest();
@@ -395,6 +399,25 @@ void TestFreq::brokenDownloadLeavesNoCopy()
     cut.fault = FakeServer::Fault::Truncate;
     server.route("/2018/fi/fi_50k.txt", cut);
     QVERIFY_THROWS_EXCEPTION(ConnectionFail, wait(loadFreq(langById("fi"))));
+    QVERIFY(home.dir().entryList(QDir::Files).isEmpty());
+}
+
+void TestFreq::oversizedListFailsWithoutCopy_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<FakeServer::Response>("response");
+    QTest::newRow("endless") << "pl" << FakeServer::endless();
+    QTest::newRow("a byte over 16 MiB") << "cs" << FakeServer::oversized((16 << 20) + 1);
+}
+
+void TestFreq::oversizedListFailsWithoutCopy()
+{
+    QFETCH(QString, lang);
+    QFETCH(FakeServer::Response, response);
+    TestHome home;
+    server.route(QStringLiteral("/2018/%1/%1_50k.txt").arg(lang), response);
+    QCOMPARE(failureText(loadFreq(langById(lang))),
+             QStringLiteral("The answer is too large (over 16 MiB)"));
     QVERIFY(home.dir().entryList(QDir::Files).isEmpty());
 }
 

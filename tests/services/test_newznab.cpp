@@ -72,6 +72,8 @@ private Q_SLOTS:
     void readsItems();
     void badReplies_data();
     void badReplies();
+    void oversizedRepliesFail_data();
+    void oversizedRepliesFail();
     void mergesInProfileOrderWithoutRepeats();
     void keysNeverReachTheLog();
 
@@ -302,6 +304,22 @@ void TestNewznab::badReplies()
     const auto hits = wait(
         searchAllIndexers({bad, indexer("Good", "/good")}, query + " all", BookKind::ebook, 1500ms));
     QCOMPARE(titles(hits), QList<QString>{"Good @Good"});
+}
+
+void TestNewznab::oversizedRepliesFail_data()
+{
+    QTest::addColumn<FakeServer::Response>("response");
+    QTest::newRow("endless") << FakeServer::endless();
+    QTest::newRow("a byte over 8 MiB") << FakeServer::oversized((8 << 20) + 1);
+}
+
+void TestNewznab::oversizedRepliesFail()
+{
+    QFETCH(FakeServer::Response, response);
+    const QString path = "/big-" + QString(QTest::currentDataTag()).replace(' ', '-');
+    server.route(path + "/api", response);
+    QCOMPARE(failureText(searchIndexer(indexer("Big", path), "big", BookKind::ebook)),
+             QStringLiteral("The answer is too large (over 8 MiB)"));
 }
 
 void TestNewznab::mergesInProfileOrderWithoutRepeats()

@@ -68,6 +68,8 @@ QString failureOf(const QString& text)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FakeServer::Response)
+
 class TestPodcasts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void fetchEpisodesReadsFixtureFeed();
     void fetchEpisodesIsMemoised();
     void fetchEpisodesFailures();
+    void oversizedFeedsFail_data();
+    void oversizedFeedsFail();
     void fetchEpisodesKeepsLoopResponsive();
     void order_data();
     void order();
@@ -310,6 +314,22 @@ void TestPodcasts::fetchEpisodesFailures()
     server.route("/feeds/half.rss",
                  FakeServer::text(fixture("podcasts/feed_newest_first.rss").left(1500)));
     QVERIFY_THROWS_EXCEPTION(XmlFail, wait(fetchEpisodes(server.url("/feeds/half.rss"))));
+}
+
+void TestPodcasts::oversizedFeedsFail_data()
+{
+    QTest::addColumn<FakeServer::Response>("response");
+    QTest::newRow("endless") << FakeServer::endless();
+    QTest::newRow("a byte over 64 MiB") << FakeServer::oversized((64 << 20) + 1);
+}
+
+void TestPodcasts::oversizedFeedsFail()
+{
+    QFETCH(FakeServer::Response, response);
+    const QString path = "/feeds/" + QString(QTest::currentDataTag()).replace(' ', '-');
+    server.route(path, response);
+    QCOMPARE(failureText(fetchEpisodes(server.url(path))),
+             QStringLiteral("The answer is too large (over 64 MiB)"));
 }
 
 void TestPodcasts::fetchEpisodesKeepsLoopResponsive()

@@ -47,6 +47,8 @@ QString fileText(const QString& path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FakeServer::Response)
+
 class TestScores : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -61,11 +63,14 @@ private Q_SLOTS:
     void filesInAnyCodeOfTheLanguage();
     void seriesFallsBackToLaterEpisodes();
     void missingFileRecordsNoLevel();
+    void oversizedFileRecordsNoLevel_data();
+    void oversizedFileRecordsNoLevel();
     void tooBusyPausesTheQueue();
     void queueRules();
     void sharedServerAnswers();
     void busyServerMovesUrgentTitlesHome();
     void unreachableServerLevelsHere();
+    void oversizedSharedAnswerLevelsHere();
 
 private:
     void offer(const QString& type, const QString& id,
@@ -293,6 +298,29 @@ void TestScores::missingFileRecordsNoLevel()
     QVERIFY(fileText(home->path("player.log")).contains("score tt7 de failed: HTTP 404"));
 }
 
+void TestScores::oversizedFileRecordsNoLevel_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<FakeServer::Response>("response");
+    QTest::newRow("endless") << "tt50" << FakeServer::endless();
+    QTest::newRow("a byte over 20 MiB") << "tt51" << FakeServer::oversized((20 << 20) + 1);
+}
+
+void TestScores::oversizedFileRecordsNoLevel()
+{
+    QFETCH(QString, id);
+    QFETCH(FakeServer::Response, response);
+    offer("movie", id, {{"deu", srt(50)}});
+    server->route("/files/" + id + "-0.srt", response);
+    state->queueScore(title(id));
+    QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring(id), 20000);
+    QVERIFY(state->triedScore(id));
+    QVERIFY(!state->scoringPaused()); // a file too large is no reason to wait
+    QCOMPARE(fileText(home->path("scores4/de_" + id + ".json")), QStringLiteral("null"));
+    QVERIFY(fileText(home->path("player.log"))
+                .contains("score " + id + " de failed: The answer is too large (over 20 MiB)"));
+}
+
 void TestScores::tooBusyPausesTheQueue()
 {
     server->route("/os/subtitles/movie/tt8.json", FakeServer::text("slow down", 429));
@@ -400,6 +428,20 @@ void TestScores::unreachableServerLevelsHere()
     const QString log = fileText(home->path("player.log"));
     QVERIFY(log.contains(
         QRegularExpression(R"(shared levels unavailable \(.+\); scoring on this device)")));
+}
+
+void TestScores::oversizedSharedAnswerLevelsHere()
+{
+    offer("movie", "tt41", {{"deu", srt(50)}});
+    server->route("/shared/scores", FakeServer::endless());
+    Profile p = state->profile();
+    p.subServer = server->url("/shared");
+    state->updateProfile(p);
+    state->queueScore(title("tt41"));
+    QTRY_VERIFY_WITH_TIMEOUT(state->scoreOf("tt41"), 20000);
+    QVERIFY(fileText(home->path("player.log"))
+                .contains("shared levels unavailable (The answer is too large (over 8 MiB)); "
+                          "scoring on this device"));
 }
 
 QTEST_GUILESS_MAIN(TestScores)

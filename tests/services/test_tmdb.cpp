@@ -52,6 +52,8 @@ private Q_SLOTS:
     void seasonTexts();
     void seasonOfUnknownSeries();
     void keyNeverReachesTheLog();
+    void credentialStaysWithTmdb_data();
+    void credentialStaysWithTmdb();
 
 private:
     FakeServer server;
@@ -297,6 +299,27 @@ void TestTmdb::keyNeverReachesTheLog()
     QCOMPARE(captured.size(), 2); // each failed lookup is noted
     for (const QString& line : std::as_const(captured))
         QVERIFY2(!line.contains(key32), qPrintable(line));
+}
+
+void TestTmdb::credentialStaysWithTmdb_data()
+{
+    QTest::addColumn<QString>("credential");
+    QTest::newRow("key in the query") << key32;
+    QTest::newRow("token in the header") << "eyJhbGciOiJIUzI1NiJ9." + QString(200, 'r');
+}
+
+void TestTmdb::credentialStaysWithTmdb()
+{
+    QFETCH(QString, credential);
+    FakeServer elsewhere;
+    elsewhere.route("/*", FakeServer::json({{"tv_results", Json::array()}}));
+    const QString id = "ttmoved" + QString::number(credential.size());
+    server.route("/tmdb/3/find/" + id, FakeServer::redirect(elsewhere.url("/find")));
+    QVERIFY(wait(Tmdb(credential).season(id, 1, langById("de"))).isEmpty());
+    QCOMPARE(elsewhere.requests.size(), 1);
+    const FakeServer::Request& r = elsewhere.requests[0];
+    QVERIFY(!r.headers.contains("authorization"));
+    QVERIFY(!r.url.toString().contains(credential.left(20)));
 }
 
 QTEST_GUILESS_MAIN(TestTmdb)

@@ -83,6 +83,9 @@ private Q_SLOTS:
     void linkNeedsText();
     void downloadGivesBytesOrFails();
     void transportFailuresKeepTheKeyOut();
+    void oversizedRepliesFail_data();
+    void oversizedRepliesFail();
+    void keyStaysWithTorBox();
     void repliesAreWaitedForWithATimeLimit();
     void fileKinds_data();
     void fileKinds();
@@ -325,11 +328,59 @@ void TestTorBox::transportFailuresKeepTheKeyOut()
     QVERIFY_THROWS_EXCEPTION(ConnectionFail, wait(box.list(true)));
 }
 
+void TestTorBox::oversizedRepliesFail_data()
+{
+    QTest::addColumn<bool>("file"); // a book file, else the list
+    QTest::addColumn<FakeServer::Response>("response");
+    QTest::addColumn<QString>("failure");
+    const QString over8 = "The answer is too large (over 8 MiB)";
+    const QString over256 = "The answer is too large (over 256 MiB)";
+    QTest::newRow("endless list") << false << FakeServer::endless() << over8;
+    QTest::newRow("list a byte over 8 MiB")
+        << false << FakeServer::oversized((8 << 20) + 1) << over8;
+    QTest::newRow("endless file") << true << FakeServer::endless() << over256;
+    QTest::newRow("file a byte over 256 MiB")
+        << true << FakeServer::oversized((qint64(256) << 20) + 1) << over256;
+}
+
+void TestTorBox::oversizedRepliesFail()
+{
+    QFETCH(bool, file);
+    QFETCH(FakeServer::Response, response);
+    QFETCH(QString, failure);
+    if (file) {
+        server->route("/files/huge.epub", response);
+        QCOMPARE(failureText(box.download(server->url("/files/huge.epub"))), failure);
+    } else {
+        server->route("/v1/api/usenet/mylist", response);
+        QCOMPARE(failureText(box.list(true)), failure);
+    }
+}
+
+void TestTorBox::keyStaysWithTorBox()
+{
+    // TorBox's API answering with a redirect to some other host.
+    FakeServer elsewhere;
+    elsewhere.route("/*", FakeServer::text(R"({"success": true, "data": []})"));
+    server->route("/v1/api/usenet/mylist", FakeServer::redirect(elsewhere.url("/list")));
+    QVERIFY(wait(box.list(true)).isEmpty());
+    QCOMPARE(elsewhere.requests.size(), 1);
+    QVERIFY(!elsewhere.requests[0].headers.contains("authorization"));
+    // A form is not sent on to it at all.
+    server->route("/v1/api/usenet/createusenetdownload",
+                  FakeServer::redirect(elsewhere.url("/create"), 307));
+    QVERIFY_THROWS_EXCEPTION(ConnectionFail, wait(box.addNzbLink("https://idx.example/n", "n")));
+    QCOMPARE(elsewhere.requests.size(), 1);
+    for (const FakeServer::Request& r : elsewhere.requests)
+        QVERIFY(!r.url.toString().contains(QUrl::toPercentEncoding(apiKey)));
+}
+
 void TestTorBox::repliesAreWaitedForWithATimeLimit()
 {
     using namespace std::chrono_literals;
     const auto ask = [&](const QString& path) {
-        return net::answerOf(net::client().get(QNetworkRequest(QUrl(server->url(path)))), 1500ms);
+        net::Call call{.request = QNetworkRequest(QUrl(server->url(path))), .timeout = 1500ms};
+        return net::send(std::move(call));
     };
     server->route("/status", page("<p>busy</p>", 503));
     const net::Answer answer = wait(ask("/status"));

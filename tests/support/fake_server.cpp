@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <memory>
+
 FakeServer::FakeServer()
 {
     _clock.start();
@@ -66,6 +69,20 @@ FakeServer::Response FakeServer::png(const QImage& image)
     out.open(QIODevice::WriteOnly);
     image.save(&out, "PNG");
     return {200, body, {{"Content-Type", "image/png"}}};
+}
+
+FakeServer::Response FakeServer::endless()
+{
+    Response r = text({});
+    r.fault = Fault::Endless;
+    return r;
+}
+
+FakeServer::Response FakeServer::oversized(qint64 size)
+{
+    Response r = text({});
+    r.filler = size;
+    return r;
 }
 
 QString FakeServer::Request::param(const char* key) const
@@ -131,10 +148,33 @@ void FakeServer::answer(QTcpSocket* socket, const Request& request)
         QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " Fake\r\n";
         for (const auto& [name, value] : resp.headers)
             out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
+        if (resp.fault != Fault::Endless)
+            out += "Content-Length: " + QByteArray::number(resp.body.size() + resp.filler) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += resp.fault == Fault::Truncate ? resp.body.left(resp.body.size() / 2) : resp.body;
         guard->write(out);
-        guard->disconnectFromHost();
+        if (resp.fault == Fault::Endless || resp.filler > 0)
+            stream(guard, resp.fault == Fault::Endless ? -1 : resp.filler);
+        else
+            guard->disconnectFromHost();
     });
+}
+
+void FakeServer::stream(QTcpSocket* socket, qint64 left)
+{
+    // A chunk at a time, each once the last has gone out; left < 0: forever.
+    static const QByteArray chunk(256 * 1024, 'x');
+    auto rest = std::make_shared<qint64>(left);
+    auto next = [socket, rest] {
+        if (socket->bytesToWrite() > 0) return;
+        if (*rest == 0) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 n = *rest < 0 ? chunk.size() : std::min<qint64>(*rest, chunk.size());
+        socket->write(chunk.constData(), n);
+        if (*rest > 0) *rest -= n;
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, next);
+    next();
 }

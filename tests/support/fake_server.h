@@ -35,6 +35,7 @@ public:
         None,
         Close,    // close the connection without answering
         Truncate, // announce the whole body, send half of it, close
+        Endless,  // announce no length and send filler until the client goes away
     };
     struct Response {
         int status = 200;
@@ -42,6 +43,7 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
         Fault fault = Fault::None;
+        qint64 filler = 0; // bytes streamed after `body`, counted in the announced length
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -63,11 +65,15 @@ public:
     static Response json(const nlohmann::ordered_json& value, int status = 200);
     static Response redirect(const QString& location, int status = 302);
     static Response png(const QImage& image);
+    // A body that never ends, and one of `size` bytes sent as it is read (never held whole).
+    static Response endless();
+    static Response oversized(qint64 size);
 
 private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
+    static void stream(QTcpSocket* socket, qint64 left);
 
     QTcpServer _server;
     QElapsedTimer _clock;
