@@ -8,7 +8,6 @@
 #include "services/freq_load.h"
 #include "services/podcasts.h"
 #include "services/scoring.h"
-#include "services/text_decode.h"
 #include "services/xml_fail.h"
 
 #include <QFile>
@@ -74,9 +73,7 @@ int book(const QStringList& args)
                  {"score", nullptr}};
         if (!langId.isEmpty()) {
             const std::shared_ptr<FreqList> list =
-                freqFile.isEmpty() ? blockOn(loadFreq(lang))
-                                   : std::make_shared<FreqList>(
-                                         FreqList::parse(decodeText(readBytes(freqFile)), lang));
+                freqFile.isEmpty() ? blockOn(loadFreq(lang)) : loadFreqFile(freqFile, lang);
             out["score"] =
                 scoreLines(paragraphs, lang, *list, QStringLiteral("book text")).toJson();
         }

@@ -135,9 +135,7 @@ int level(const QStringList& args)
 
     std::shared_ptr<FreqList> list;
     try {
-        list = freqFile.isEmpty()
-                   ? blockOn(loadFreq(lang))
-                   : std::make_shared<FreqList>(FreqList::parse(readText(freqFile), lang));
+        list = freqFile.isEmpty() ? blockOn(loadFreq(lang)) : loadFreqFile(freqFile, lang);
     } catch (const Failure& f) {
         QTextStream(stderr) << "mirsa: " << f.text() << '\n';
         return 1;

@@ -75,3 +75,7 @@ std::optional<QString> freqUrl(const Lang& lang);
 // The list of the language's `freqCode`. Callers that ask while it loads share the one load and
 // its outcome; a failed load is forgotten, so a later call tries again.
 QCoro::Task<std::shared_ptr<FreqList>> loadFreq(Lang lang);
+
+// The list in a file the learner names, decoded as subtitle files are. Its index is kept in the
+// support folder; a failure to read the file names it.
+std::shared_ptr<FreqList> loadFreqFile(const QString& path, const Lang& lang);

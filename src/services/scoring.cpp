@@ -12,11 +12,6 @@ namespace {
 
 constexpr int rare = 3000; // ranks above this are rare enough to need care
 
-bool arabicScript(const Lang& lang)
-{
-    return lang.freqCode == u"ar" || lang.id == u"ur";
-}
-
 // Short vowels, tanween, shadda, sukun, superscript alef and tatweel.
 bool arabicMark(QChar c)
 {
@@ -192,6 +187,11 @@ QString normalizeWord(QStringView word, const Lang& lang)
     out.replace(u'\u2019', u'\'');
     if (arabicScript(lang)) out.removeIf(arabicMark);
     return out;
+}
+
+bool arabicScript(const Lang& lang)
+{
+    return lang.freqCode == u"ar" || lang.id == u"ur";
 }
 
 bool isNormalWord(QStringView word, const Lang& lang)

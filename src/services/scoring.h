@@ -55,6 +55,8 @@ struct Score {
 QString normalizeWord(QStringView word, const Lang& lang);
 // normalizeWord would give the word unchanged: most words are, and then need no copy.
 bool isNormalWord(QStringView word, const Lang& lang);
+// The language is written in Arabic script: normalizeWord drops the short vowels.
+bool arabicScript(const Lang& lang);
 QList<Token> tokenize(QStringView line, const Lang& lang);
 
 Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, const QString& source,
