@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Word lists and scoring: a 50k list parsed, and a 1,500-cue subtitle file scored with a list
-// that earlier titles have warmed, for German (compounds), French and Arabic (affixes).
+// Word lists and scoring: a 50k list parsed, and opened from its index, and a 1,500-cue
+// subtitle file scored with a list that earlier titles have warmed, for German (compounds),
+// French and Arabic (affixes). Each label gives the goal of its figure, or says there is none.
 #include "bench_data.h"
 #include "services/freq_load.h"
 #include "services/scoring.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 namespace {
+
+const std::string noGoal = "; no goal";
+const std::string scoringGoal = "; goal <= 3 ms";
 
 constexpr int cueCount = 1500;
 
@@ -42,7 +50,7 @@ void parseList(benchmark::State& state, const char* langId)
     Input& in = input(langId);
     for (auto _ : state)
         benchmark::DoNotOptimize(FreqList::parse(in.text, in.lang));
-    state.SetLabel(in.label);
+    state.SetLabel(in.label + "; no goal: a run parses only when the index is missing or stale");
 }
 
 void scoreWarm(benchmark::State& state, const char* langId)
@@ -50,7 +58,7 @@ void scoreWarm(benchmark::State& state, const char* langId)
     Input& in = input(langId);
     for (auto _ : state)
         benchmark::DoNotOptimize(scoreCueList(in.cues, in.lang, in.list, "subtitles"));
-    state.SetLabel(in.label);
+    state.SetLabel(in.label + scoringGoal);
 }
 
 // What opening a title costs once the list is loaded: the file parsed, then scored.
@@ -61,7 +69,7 @@ void parseAndScoreWarm(benchmark::State& state, const char* langId)
         const QList<Cue> cues = parseSubtitles(in.subtitleFile);
         benchmark::DoNotOptimize(scoreCueList(cues, in.lang, in.list, "subtitles"));
     }
-    state.SetLabel(in.label);
+    state.SetLabel(in.label + noGoal);
 }
 
 // A real French film's subtitles, repeated to 1,500 cues, when the data folder is there.
@@ -75,7 +83,7 @@ void scoreRealFile(benchmark::State& state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(scoreCueList(cues, in.lang, in.list, "subtitles"));
-    state.SetLabel(in.label);
+    state.SetLabel(in.label + scoringGoal);
 }
 
 // The first title of a run: the caches of a freshly parsed list fill while scoring.
@@ -86,7 +94,28 @@ void parseListAndScoreCold(benchmark::State& state, const char* langId)
         FreqList fresh = FreqList::parse(in.text, in.lang);
         benchmark::DoNotOptimize(scoreCueList(in.cues, in.lang, fresh, "subtitles"));
     }
-    state.SetLabel(in.label);
+    state.SetLabel(in.label + noGoal);
+}
+
+// What a run pays for a list named on the command line once its index is kept: a look at the
+// text and the index mapped, checked and summed.
+void loadIndexedFile(benchmark::State& state, const char* langId)
+{
+    Input& in = input(langId);
+    QTemporaryDir dir;
+    qputenv("MIRSA_HOME", dir.path().toUtf8());
+    QFile text(dir.filePath("list.txt"));
+    if (!text.open(QIODevice::WriteOnly) || text.write(in.text.toUtf8()) < 0 || !text.flush() ||
+        !text.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                          QFileDevice::FileModificationTime)) {
+        state.SkipWithError("cannot write the list");
+        return;
+    }
+    text.close();
+    loadFreqFile(text.fileName(), in.lang); // parses and keeps the index
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadFreqFile(text.fileName(), in.lang));
+    state.SetLabel(in.label + "; goal <= 0.1 ms");
 }
 
 } // namespace
@@ -94,6 +123,7 @@ void parseListAndScoreCold(benchmark::State& state, const char* langId)
 BENCHMARK_CAPTURE(parseList, de, "de")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parseList, fr, "fr")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parseList, ar, "ar")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadIndexedFile, fr, "fr")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(scoreWarm, de, "de")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(scoreWarm, fr, "fr")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(scoreWarm, ar, "ar")->Unit(benchmark::kMillisecond);

@@ -78,7 +78,7 @@ int book(const QStringList& args)
                  {"score", nullptr}};
         if (!langId.isEmpty()) {
             const std::shared_ptr<FreqList> list =
-                freqFile.isEmpty() ? blockOn(loadFreq(lang)) : readFreqList(freqFile, lang);
+                freqFile.isEmpty() ? blockOn(loadFreq(lang)) : loadFreqFile(freqFile, lang);
             out["score"] =
                 scoreLines(paragraphs, lang, *list, QStringLiteral("book text")).toJson();
         }

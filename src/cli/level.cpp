@@ -135,7 +135,7 @@ int level(const QStringList& args)
 
     std::shared_ptr<FreqList> list;
     try {
-        list = freqFile.isEmpty() ? blockOn(loadFreq(lang)) : readFreqList(freqFile, lang);
+        list = freqFile.isEmpty() ? blockOn(loadFreq(lang)) : loadFreqFile(freqFile, lang);
     } catch (const Failure& f) {
         return fail(f.text());
     }

@@ -2,14 +2,10 @@
 #include "cli/output.h"
 
 #include "services/failure.h"
-#include "services/freq_load.h"
-#include "services/text_decode.h"
 
 #include <QFile>
-#include <QStringTokenizer>
 #include <QTextStream>
 
-#include <algorithm>
 
 namespace cli {
 
@@ -51,30 +47,6 @@ QByteArray readBytes(const QString& path, std::optional<SizeLimit> limit)
     QByteArray bytes = f.read(limit->bytes + 1);
     if (bytes.size() > limit->bytes) throw tooLarge();
     return bytes;
-}
-
-namespace {
-
-// "word count": a word, one space, and digits.
-bool isWordCountLine(QStringView line)
-{
-    const qsizetype space = line.indexOf(u' ');
-    if (space <= 0) return false;
-    const QStringView count = line.sliced(space + 1).trimmed();
-    return !count.isEmpty() &&
-           std::all_of(count.begin(), count.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-} // namespace
-
-std::shared_ptr<FreqList> readFreqList(const QString& path, const Lang& lang)
-{
-    const QString text = decodeText(readBytes(path));
-    bool listed = false;
-    for (const QStringView line : QStringTokenizer(text, u'\n'))
-        if ((listed = isWordCountLine(line))) break;
-    if (!listed) throw Failure(path + QStringLiteral(": no \"word count\" line, not a word list"));
-    return std::make_shared<FreqList>(FreqList::parse(text, lang));
 }
 
 } // namespace cli

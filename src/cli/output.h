@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class FreqList;
 struct Lang;
 
 namespace cli {
@@ -29,7 +28,5 @@ struct SizeLimit {
     const char* kind;
 };
 QByteArray readBytes(const QString& path, std::optional<SizeLimit> limit = std::nullopt);
-// The word list of --freq (any common encoding); a file without one "word count" line fails.
-std::shared_ptr<FreqList> readFreqList(const QString& path, const Lang& lang);
 
 } // namespace cli

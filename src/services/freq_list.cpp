@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -39,11 +40,20 @@ bool presentTensePrefix(QChar c)
 
 } // namespace
 
+FreqList::FreqList(FixedWordTable ranks, std::span<const quint32> byText,
+                   std::shared_ptr<const void> keeper)
+    : ranks(std::move(ranks))
+    , _byText(byText)
+    , _byTextKeeper(std::move(keeper))
+{}
+
 FreqList FreqList::parse(QStringView text, const Lang& lang)
 {
     // The accepted lines in order: the i-th one has rank i + 1, and a word repeated after
-    // normalising keeps its first rank while its line still takes a number.
-    std::vector<QString> words;
+    // normalising keeps its first rank while its line still takes a number. Most words are
+    // their own normal form and are taken from the text as they stand.
+    std::vector<QStringView> words;
+    std::deque<QString> normalised; // the others; a deque, so the views stay put
     words.reserve(size_t(text.count(u'\n') + 1));
     qsizetype from = 0;
     while (from <= text.size()) {
@@ -53,11 +63,17 @@ FreqList FreqList::parse(QStringView text, const Lang& lang)
         from = to + 1;
         const qsizetype space = line.indexOf(u' ');
         if (space <= 0) continue; // no "word count" form
-        words.push_back(normalizeWord(line.first(space), lang));
+        const QStringView word = line.first(space);
+        if (isNormalWord(word, lang)) {
+            words.push_back(word);
+        } else {
+            normalised.push_back(normalizeWord(word, lang));
+            words.push_back(normalised.back());
+        }
     }
-    FreqList list;
-    list.ranks.insertAll(std::move(words), 1);
-    return list;
+    WordTable table;
+    table.insertAll(words, 1);
+    return FreqList(FixedWordTable(std::move(table)), {}, nullptr);
 }
 
 int FreqList::listedRank(QStringView word) const
@@ -98,17 +114,23 @@ int FreqList::piecesRank(QStringView word) const
     return std::min(withBefore, withAfter);
 }
 
-const std::vector<FreqList::Entry>& FreqList::sorted()
+std::span<const quint32> FreqList::byText()
 {
-    if (!_sortedBuilt) {
-        _sortedBuilt = true;
-        _sorted.reserve(size_t(ranks.size()));
+    if (!_byTextKeeper) {
+        std::vector<std::pair<QStringView, quint32>> entries;
+        entries.reserve(size_t(ranks.size()));
         for (qsizetype i = 0; i < ranks.size(); ++i)
-            _sorted.push_back({ranks.keyAt(i), ranks.valueAt(i)});
-        std::sort(_sorted.begin(), _sorted.end(),
-                  [](const Entry& a, const Entry& b) { return codeUnitsLess(a.word, b.word); });
+            entries.emplace_back(ranks.keyAt(i), quint32(i));
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return codeUnitsLess(a.first, b.first); });
+        auto order = std::make_shared<std::vector<quint32>>();
+        order->reserve(entries.size());
+        for (const auto& e : entries)
+            order->push_back(e.second);
+        _byText = *order;
+        _byTextKeeper = std::move(order);
     }
-    return _sorted;
+    return _byText;
 }
 
 int FreqList::stemRank(QStringView word, int rank)
@@ -116,21 +138,22 @@ int FreqList::stemRank(QStringView word, int rank)
     const qsizetype len = word.size();
     if (len < 6 || rank <= 3000) return rank;
     if (const int* cached = _stemCache.find(word)) return *cached;
-    const auto& list = sorted();
+    const std::span<const quint32> order = byText();
     int best = rank;
     const qsizetype min = std::max<qsizetype>(5, qsizetype(std::ceil(0.65 * double(len))));
     for (qsizetype i = len - 1; i >= min; --i) {
         const QStringView prefix = word.first(i);
         auto it =
-            std::lower_bound(list.begin(), list.end(), prefix, [](const Entry& e, QStringView p) {
-                return codeUnitsLess(e.word, p);
+            std::lower_bound(order.begin(), order.end(), prefix, [&](quint32 e, QStringView p) {
+                return codeUnitsLess(ranks.keyAt(e), p);
             });
-        for (int seenCount = 0; it != list.end() && seenCount < 300 && it->word.startsWith(prefix);
+        for (int seenCount = 0;
+             it != order.end() && seenCount < 300 && ranks.keyAt(*it).startsWith(prefix);
              ++it, ++seenCount)
-            best = std::min(best, it->rank);
+            best = std::min(best, ranks.valueAt(*it));
         if (best < rank) break; // shorter prefixes would only match looser relatives
     }
-    _stemCache.insert(word.toString(), best);
+    _stemCache.insert(word, best);
     return best;
 }
 
@@ -161,7 +184,7 @@ int FreqList::compoundRank(QStringView word, int rank)
             best = std::min(best, std::max(*headRank, tailRank));
         }
     }
-    _compoundCache.insert(word.toString(), best);
+    _compoundCache.insert(word, best);
     return std::min(rank, best);
 }
 
@@ -215,7 +238,7 @@ int FreqList::arabicRank(QStringView word)
             best = std::min(best, a);
         }
     }
-    _arCache.insert(word.toString(), best);
+    _arCache.insert(word, best);
     return best;
 }
 

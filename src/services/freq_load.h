@@ -15,14 +15,20 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
+#include <span>
 
 class FreqList {
 public:
+    FreqList() = default;
+    // A list whose entries were already put in the order of their words (an index file):
+    // `byText` lives as long as `keeper`.
+    FreqList(FixedWordTable ranks, std::span<const quint32> byText,
+             std::shared_ptr<const void> keeper);
+
     static FreqList parse(QStringView text, const Lang& lang);
 
     // Normalised word → rank, from the list file.
-    WordTable ranks;
+    FixedWordTable ranks;
 
     // ranks[word], or for a word that the list keeps only in pieces split at its apostrophes
     // (c' est, don 't), the rank of its pieces; when neither, for Arabic, arabicRank(word);
@@ -38,23 +44,21 @@ public:
     // The listed word that an OCR'd word meant (l read as i), or none.
     std::optional<QString> ocrFix(QStringView word) const;
 
+    // Every entry of ranks (its index) in the code-unit order of the words, for prefix search;
+    // sorted on first use unless the list came with it.
+    std::span<const quint32> byText();
+
 private:
     // ranks[word], or the rank of its apostrophe pieces; notFoundRank when neither.
     int listedRank(QStringView word) const;
     int piecesRank(QStringView word) const;
 
-    struct Entry {
-        QStringView word; // into a key of ranks
-        int rank;
-    };
-    const std::vector<Entry>& sorted();
-
     WordTable _stemCache;
     WordTable _compoundCache; // the best split of each word asked about
     std::optional<WordTable> _arRanks;
     WordTable _arCache;
-    std::vector<Entry> _sorted; // every key of ranks by code units, built on first use
-    bool _sortedBuilt = false;
+    std::span<const quint32> _byText;
+    std::shared_ptr<const void> _byTextKeeper; // none until byText is known
 };
 
 // There is no public list for this language.
@@ -71,3 +75,7 @@ std::optional<QString> freqUrl(const Lang& lang);
 // The list of the language's `freqCode`. Callers that ask while it loads share the one load and
 // its outcome; a failed load is forgotten, so a later call tries again.
 QCoro::Task<std::shared_ptr<FreqList>> loadFreq(Lang lang);
+
+// The list in a file the learner names, decoded as subtitle files are. Its index is kept in the
+// support folder; a failure to read the file names it.
+std::shared_ptr<FreqList> loadFreqFile(const QString& path, const Lang& lang);

@@ -2,8 +2,6 @@
 // Score records as stored in score files and exchanged with the shared-levels server.
 #include "services/scoring.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <climits>
 
@@ -81,14 +79,45 @@ Score Score::fromJson(const Json& json)
     readCounts(required(json, "words"), "words", [&](QString word, int n) {
         s.words.append({std::move(word), n});
     });
-    readCounts(required(json, "ranks"), "ranks",
-               [&](QString word, int r) { s.ranks.insert(std::move(word), r); });
+    readCounts(required(json, "ranks"), "ranks", [&](const QString& word, int r) {
+        *s.ranks.emplace(word, r).first = r; // a repeated key keeps its last value
+    });
     s.source = jsonr::str(json, "source");
     return s;
 }
 
 Json Score::toJson() const
 {
+    // The objects of words are built as lists and filled in one pass: ordered_json looks a key
+    // up by walking every key before it, which for 2,500 words is most of a run's time.
+    Json w = Json::object();
+    Json::object_t& wordObject = w.get_ref<Json::object_t&>();
+    wordObject.reserve(size_t(words.size()));
+    WordTable at; // a word's place in wordObject
+    at.reserve(words.size());
+    for (const auto& [word, n] : words) {
+        const auto [place, added] = at.emplace(word, int(wordObject.size()));
+        if (added)
+            wordObject.Container::emplace_back(jsonr::sstr(word), n);
+        else
+            (wordObject.begin() + *place)->second = n; // a repeated word keeps its place
+    }
+    // In the order of words, which readers walk; ranks of other words (none when we wrote the
+    // record ourselves) follow, sorted so the output is stable.
+    Json r = Json::object();
+    Json::object_t& rankObject = r.get_ref<Json::object_t&>();
+    rankObject.reserve(size_t(ranks.size()));
+    for (qsizetype i = 0; i < at.size(); ++i)
+        if (const int* rank = ranks.find(at.keyAt(i)))
+            rankObject.Container::emplace_back((wordObject.begin() + i)->first, *rank);
+    if (qsizetype(rankObject.size()) < ranks.size()) {
+        QStringList rest;
+        for (qsizetype i = 0; i < ranks.size(); ++i)
+            if (!at.contains(ranks.keyAt(i))) rest << ranks.keyAt(i).toString();
+        rest.sort();
+        for (const QString& word : rest)
+            rankObject.Container::emplace_back(jsonr::sstr(word), ranks.value(word, 0));
+    }
     Json j = Json::object();
     j["level"] = jsonr::sstr(level);
     j["r95"] = r95;
@@ -99,28 +128,7 @@ Json Score::toJson() const
     j["tokens"] = tokens;
     j["uniques"] = uniques;
     j["avgLine"] = avgLine;
-    Json w = Json::object();
-    for (const auto& [word, n] : words)
-        w[jsonr::sstr(word)] = n;
     j["words"] = std::move(w);
-    // In the order of words, which readers walk; ranks of other words (none when we wrote the
-    // record ourselves) follow, sorted so the output is stable.
-    Json r = Json::object();
-    QSet<QString> written;
-    for (const auto& entry : words) {
-        const auto it = ranks.constFind(entry.first);
-        if (it == ranks.cend() || written.contains(entry.first)) continue;
-        r[jsonr::sstr(entry.first)] = *it;
-        written.insert(entry.first);
-    }
-    if (written.size() < ranks.size()) {
-        QStringList rest;
-        for (auto it = ranks.cbegin(); it != ranks.cend(); ++it)
-            if (!written.contains(it.key())) rest << it.key();
-        rest.sort();
-        for (const QString& word : rest)
-            r[jsonr::sstr(word)] = ranks.value(word);
-    }
     j["ranks"] = std::move(r);
     j["source"] = jsonr::sstr(source);
     return j;

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int rare = 3000; // ranks above this are rare enough to need care
 
-bool arabicScript(const Lang& lang)
-{
-    return lang.freqCode == u"ar" || lang.id == u"ur";
-}
-
 // Short vowels, tanween, shadda, sukun, superscript alef and tatweel.
 bool arabicMark(QChar c)
 {
@@ -187,11 +182,21 @@ std::optional<QString> cleanLine(const QString& line)
 
 QString normalizeWord(QStringView word, const Lang& lang)
 {
-    if (isNormal(word, arabicScript(lang))) return word.toString();
+    if (isNormalWord(word, lang)) return word.toString();
     QString out = word.toString().toLower();
     out.replace(u'\u2019', u'\'');
     if (arabicScript(lang)) out.removeIf(arabicMark);
     return out;
+}
+
+bool arabicScript(const Lang& lang)
+{
+    return lang.freqCode == u"ar" || lang.id == u"ur";
+}
+
+bool isNormalWord(QStringView word, const Lang& lang)
+{
+    return isNormal(word, arabicScript(lang));
 }
 
 QList<Token> tokenize(QStringView line, const Lang& lang)
@@ -275,38 +280,27 @@ struct Text {
         int shout = -1; // entirely upper case; -1 until asked
     };
 
-    // The cleaned lines that count, one after the other in one block: the words are read many
-    // times, and scattered line copies would make every look-up a cache miss.
-    QString kept;
     std::vector<qsizetype> lineEnd; // per kept line, one past its last token
     std::vector<Tok> toks;
-    // Keys that are their own normal form are views into `kept`, not copies: word() must be
-    // copied before it leaves scoreLines.
     WordTable seenIds;
     std::vector<Seen> seens;
     WordTable wordIds;
 
-    int wordId(QString word)
-    {
-        return *wordIds.emplace(std::move(word), int(wordIds.size())).first;
-    }
-    const QString& word(int id) const { return wordIds.keyAt(id); }
+    int wordId(QStringView word) { return *wordIds.emplace(word, int(wordIds.size())).first; }
+    // Lasts until the next word is added.
+    QStringView word(int id) const { return wordIds.keyAt(id); }
 
-    // Every line appended must fit in the capacity reserved for kept, so no view moves.
-    void add(const QString& line, const Lang& lang)
+    void add(QStringView line, const Lang& lang)
     {
-        Q_ASSERT(kept.size() + line.size() <= kept.capacity());
-        const qsizetype at = kept.size();
-        kept.append(QStringView(line));
-        const QStringView stored = QStringView(kept).sliced(at);
         const bool arabic = arabicScript(lang);
         int pos = 0;
-        forEachWord(stored, [&](qsizetype start, qsizetype len) {
-            const QString seen = QString::fromRawData(stored.data() + start, len);
+        forEachWord(line, [&](qsizetype start, qsizetype len) {
+            const QStringView seen = line.sliced(start, len);
             const auto [id, added] = seenIds.emplace(seen, int(seens.size()));
             if (added)
-                seens.push_back({wordId(isNormal(seen, arabic) ? seen : normalizeWord(seen, lang)),
-                                 capitalised(seen)});
+                seens.push_back(
+                    {isNormal(seen, arabic) ? wordId(seen) : wordId(normalizeWord(seen, lang)),
+                     capitalised(seen)});
             toks.push_back({*id, seens[size_t(*id)].word, pos++});
         });
         lineEnd.push_back(qsizetype(toks.size()));
@@ -329,18 +323,8 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
     const bool german = lang.id == u"de";
 
     Text text;
-    std::vector<QString> cleaned;
-    cleaned.reserve(size_t(lines.size()));
-    qsizetype length = 0;
-    for (const QString& line : lines) {
-        if (auto c = cleanLine(line)) {
-            length += c->size();
-            cleaned.push_back(std::move(*c));
-        }
-    }
-    text.kept.reserve(length);
-    for (const QString& line : cleaned)
-        text.add(line, lang);
+    for (const QString& line : lines)
+        if (const std::optional<QString> c = cleanLine(line)) text.add(*c, lang);
 
     auto words = [&] { return size_t(text.wordIds.size()); };
     // The list's rank of each word (rankOf); -1 until it is needed. Most words are listed as
@@ -404,7 +388,7 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
             for (size_t w = 0; w < to.size(); ++w)
                 to[w] = int(w);
             for (auto& [w, fixed] : repairs)
-                to[size_t(w)] = text.wordId(std::move(fixed));
+                to[size_t(w)] = text.wordId(fixed);
             for (Text::Tok& t : text.toks)
                 t.word = to[size_t(t.word)];
             base.resize(words(), -1);
@@ -417,7 +401,7 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
     auto countedRank = [&](int w) {
         int& r = counted[size_t(w)];
         if (r != -2) return r;
-        const QString& word = text.word(w);
+        const QStringView word = text.word(w);
         int rank = baseRank(w);
         r = -1;
         if (arabic && (tripled(word) || (rank == notFoundRank && word.size() <= 4))) return r;
@@ -490,7 +474,7 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
     score.ranks.reserve(qsizetype(keep));
     for (size_t i = 0; i < keep; ++i) {
         const int w = order[i];
-        const QString word = QStringView(text.word(w)).toString(); // off the lines' memory
+        const QString word = text.word(w).toString();
         score.words.append({word, count[size_t(w)]});
         score.ranks.insert(word, rankOf[size_t(w)]);
     }

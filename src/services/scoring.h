@@ -7,8 +7,8 @@
 #include "data/languages.h"
 #include "services/json_read.h"
 #include "services/subs.h"
+#include "services/word_table.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +37,7 @@ struct Score {
     // The most frequent words with their counts, most frequent first.
     QList<std::pair<QString, int>> words;
     // The rank each word of `words` was counted with.
-    QHash<QString, int> ranks;
+    WordTable ranks;
     QString source;
 
     // Measured on another language's subtitles, standing in for the real level.
@@ -53,6 +53,10 @@ struct Score {
 };
 
 QString normalizeWord(QStringView word, const Lang& lang);
+// normalizeWord would give the word unchanged: most words are, and then need no copy.
+bool isNormalWord(QStringView word, const Lang& lang);
+// The language is written in Arabic script: normalizeWord drops the short vowels.
+bool arabicScript(const Lang& lang);
 QList<Token> tokenize(QStringView line, const Lang& lang);
 
 Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, const QString& source,

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QLocalServer>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void freqListWithoutWordsFails_data();
     void freqListWithoutWordsFails();
     void helpListsLanguageIds();
+    void levellingFilesTouchesNoBus_data();
+    void levellingFilesTouchesNoBus();
     void usageErrors_data();
     void usageErrors();
     void levelsCatalogueTitlesThroughTheQueue();
@@ -222,6 +225,32 @@ void TestCliLevel::helpListsLanguageIds()
                                      QRegularExpression::escape(lang.name) + "( \\(|\n)");
         QVERIFY2(row.match(r.out).hasMatch(), qPrintable(lang.id));
     }
+}
+
+void TestCliLevel::levellingFilesTouchesNoBus_data()
+{
+    QTest::addColumn<bool>("named"); // the list given with --freq, or the support folder's
+    QTest::newRow("list named") << true;
+    QTest::newRow("support folder's list") << false;
+}
+
+void TestCliLevel::levellingFilesTouchesNoBus()
+{
+    // A session bus that only counts who connects: levelling files needs no keyring and no
+    // other service of the session, so a learner's scripts never wake either.
+    QFETCH(bool, named);
+    TestHome home;
+    QLocalServer bus;
+    QVERIFY(bus.listen(home.path("bus")));
+    writeFile(home.path("es.srt"), spanishSrt);
+    writeFile(home.path(named ? "es.txt" : "freq_es.txt"), spanishList());
+    QStringList args{"level", "--lang", "es", home.path("es.srt")};
+    if (named) args << "--freq" << home.path("es.txt");
+    const CliRun r =
+        mirsa(args, home, {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path("bus")}});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(Json::parse(r.out.toStdString())["score"]["tokens"].get<int>(), 20);
+    QVERIFY(!bus.hasPendingConnections());
 }
 
 void TestCliLevel::usageErrors_data()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/freq_index.h"
 #include "services/freq_load.h"
 #include "services/net.h"
 #include "support/fake_server.h"
@@ -7,6 +8,7 @@
 #include "word_lists.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -19,6 +21,61 @@ QString ranksText(FreqList& list, const QStringList& words)
     for (const QString& w : words)
         parts << QStringLiteral("%1=%2").arg(w).arg(list.ranks.value(w, notFoundRank));
     return parts.join(u' ');
+}
+
+// Every entry in order, then the words in their prefix-search order: two lists that read alike
+// answer every question alike.
+QString describe(FreqList& list)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < list.ranks.size(); ++i)
+        parts << QStringLiteral("%1=%2").arg(list.ranks.keyAt(i)).arg(list.ranks.valueAt(i));
+    parts << QStringLiteral("|");
+    for (const quint32 e : list.byText())
+        parts << list.ranks.keyAt(e).toString();
+    return parts.join(u' ');
+}
+
+QString describe(const QString& text, const QString& langId)
+{
+    FreqList list = FreqList::parse(text, langById(langId));
+    return describe(list);
+}
+
+// A list file last changed at `changed`: an index is kept only of a text that has settled.
+void writeList(const QString& path, const QString& text, const QDateTime& changed)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.flush() ||
+        !f.setFileTime(changed, QFileDevice::FileModificationTime))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A list file last changed `age` seconds ago.
+void writeList(const QString& path, const QString& text, int age = 60)
+{
+    writeList(path, text, QDateTime::currentDateTime().addSecs(-age));
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The index files of lists named on the command line, which take their names from the path.
+QStringList fileIndexes(const TestHome& home)
+{
+    return home.dir().entryList({"freq_file_*.idx"}, QDir::Files, QDir::Name);
+}
+
+// The list that the index at `index` gives for the text at `text` as it stands, or "none".
+QString fromIndex(const QString& index, const QString& text, const QString& langId)
+{
+    const auto source = freq_index::sourceOf(text, langById(langId));
+    std::optional<FreqList> list = source ? freq_index::open(index, *source) : std::nullopt;
+    return list ? describe(*list) : QStringLiteral("none");
 }
 
 } // namespace
@@ -56,6 +113,14 @@ private Q_SLOTS:
     void unwritableCopyStillGivesList();
     void hindiComesFrom2016Lists();
     void urduFailsWithoutRequest();
+    void indexReadsAsTheText_data();
+    void indexReadsAsTheText();
+    void staleOrDamagedIndexIsNotRead_data();
+    void staleOrDamagedIndexIsNotRead();
+    void eachNormalisationHasItsIndex();
+    void youngListIsNotIndexed();
+    void supportListKeepsItsIndex();
+    void unwritableIndexStillGivesList();
     void realLists();
 
 private:
@@ -457,6 +522,165 @@ void TestFreq::urduFailsWithoutRequest()
     QCOMPARE(server.requests.size(), before);
 }
 
+void TestFreq::indexReadsAsTheText_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("case repeats and filler")
+        << "de"
+        << "Der 100\nder 90\ndie 80\n\n x 3\n" + listText(filler(3000));
+    QTest::newRow("apostrophes") << "fr"
+                                 << "l’homme 10\nl'homme 9\nc' 8\nest 7\naujourd'hui 6\n";
+    QTest::newRow("Arabic marks") << "ar"
+                                  << "كَتَبَ 10\nكـتب 9\nمن 8\nالكتاب 7\n";
+}
+
+void TestFreq::indexReadsAsTheText()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    TestHome home;
+    writeList(home.path("list.txt"), text);
+    const QString want = describe(text, lang);
+    QCOMPARE(describe(*loadFreqFile(home.path("list.txt"), langById(lang))), want);
+    const QStringList indexes = fileIndexes(home);
+    QCOMPARE(indexes.size(), 1);
+    QCOMPARE(fromIndex(home.path(indexes[0]), home.path("list.txt"), lang), want);
+    // The next run reads the index, and leaves it as it is: an index found wanting is
+    // written again, and would then be new.
+    QFile index(home.path(indexes[0]));
+    QVERIFY(index.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(index.setFileTime(old, QFileDevice::FileModificationTime));
+    index.close();
+    QCOMPARE(describe(*loadFreqFile(home.path("list.txt"), langById(lang))), want);
+    QCOMPARE(fileIndexes(home), indexes);
+    QCOMPARE(QFileInfo(index).lastModified(), old);
+}
+
+void TestFreq::staleOrDamagedIndexIsNotRead_data()
+{
+    QTest::addColumn<QString>("damage");
+    for (const char* d : {"one byte short", "only its header", "one byte changed", "all zeros",
+                          "another list's index", "list changed after indexing, same size",
+                          "list grown after indexing"})
+        QTest::newRow(d) << d;
+}
+
+void TestFreq::staleOrDamagedIndexIsNotRead()
+{
+    QFETCH(QString, damage);
+    TestHome home;
+    const QString a = home.path("a.txt");
+    writeList(a, listText(QStringList{"ein", "zwei", "drei"} + filler(500)));
+    loadFreqFile(a, langById("de"));
+    const QString index = home.path(fileIndexes(home).value(0));
+    QFile file(index);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    if (damage == "one byte short") {
+        QVERIFY(file.resize(file.size() - 1));
+    } else if (damage == "only its header") {
+        QVERIFY(file.resize(64));
+    } else if (damage == "one byte changed") {
+        const qint64 at = file.size() / 2;
+        file.seek(at);
+        const char c = file.read(1)[0];
+        file.seek(at);
+        file.write(QByteArray(1, char(c ^ 0x10)));
+    } else if (damage == "all zeros") {
+        file.write(QByteArray(file.size(), '\0'));
+    } else if (damage == "another list's index") {
+        // Of the same size and time: only the path tells them apart.
+        writeList(home.path("b.txt"), listText(QStringList{"drei", "zwei", "ein"} + filler(500)),
+                  QFileInfo(a).lastModified());
+        loadFreqFile(home.path("b.txt"), langById("de"));
+        QStringList others = fileIndexes(home);
+        others.removeOne(QFileInfo(index).fileName());
+        QCOMPARE(others.size(), 1);
+        QFile other(home.path(others[0]));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        file.resize(0);
+        file.write(other.readAll());
+    } else if (damage == "list changed after indexing, same size") {
+        writeList(a, listText(QStringList{"drei", "zwei", "ein"} + filler(500)), 30);
+    } else if (damage == "list grown after indexing") {
+        writeList(a, listText(QStringList{"ein", "zwei", "drei"} + filler(501)), 30);
+    }
+    file.close();
+    QCOMPARE(fromIndex(index, a, "de"), QStringLiteral("none"));
+    const QString want = describe(readAll(a), "de");
+    QCOMPARE(describe(*loadFreqFile(a, langById("de"))), want);
+    QCOMPARE(fromIndex(index, a, "de"), want); // made again from the text
+}
+
+void TestFreq::eachNormalisationHasItsIndex()
+{
+    // The same file named for Arabic and for another language holds different words.
+    TestHome home;
+    const QString text = "كَتَبَ 10\nكـتب 9\nمن 8\n";
+    writeList(home.path("list.txt"), text);
+    loadFreqFile(home.path("list.txt"), langById("de"));
+    QCOMPARE(fromIndex(home.path(fileIndexes(home).value(0)), home.path("list.txt"), "ar"),
+             QStringLiteral("none"));
+    for (const char* lang : {"de", "ar", "de", "ar"})
+        QCOMPARE(describe(*loadFreqFile(home.path("list.txt"), langById(lang))),
+                 describe(text, lang));
+    QCOMPARE(fileIndexes(home).size(), 2);
+}
+
+void TestFreq::youngListIsNotIndexed()
+{
+    TestHome home;
+    // Dated a minute ahead: not settled, as a list written just now is not for two seconds,
+    // and no slow machine outruns the date.
+    const QString text = listText({"ja", "nej", "och"});
+    writeList(home.path("list.txt"), text, -60);
+    QCOMPARE(describe(*loadFreqFile(home.path("list.txt"), langById("sv"))), describe(text, "sv"));
+    QCOMPARE(fileIndexes(home), QStringList());
+    writeList(home.path("list.txt"), text, 3);
+    loadFreqFile(home.path("list.txt"), langById("sv"));
+    QCOMPARE(fileIndexes(home).size(), 1);
+}
+
+void TestFreq::supportListKeepsItsIndex()
+{
+    TestHome home;
+    const QString text = listText(QStringList{"nie", "tak"} + filler(100));
+    writeList(home.path("freq_pl.txt"), text);
+    const int asked = server.count("/2018/pl/pl_50k.txt"); // earlier tests ask for it too
+    QCOMPARE(describe(*wait(loadFreq(langById("pl")))), describe(text, "pl"));
+    QCOMPARE(fromIndex(home.path("freq_pl.idx"), home.path("freq_pl.txt"), "pl"),
+             describe(text, "pl"));
+    QCOMPARE(server.count("/2018/pl/pl_50k.txt"), asked);
+}
+
+void TestFreq::unwritableIndexStillGivesList()
+{
+    // A support folder that takes no new files: the index cannot be written (a folder in its
+    // place holds for any user, the permissions for all but root), and the text is read.
+    const QString text = listText(QStringList{"a", "ne"} + filler(100));
+    {
+        TestHome home;
+        writeList(home.path("freq_cs.txt"), text);
+        QVERIFY(home.dir().mkdir("freq_cs.idx"));
+        const auto permissions = QFile::permissions(home.dir().path());
+        QVERIFY(QFile::setPermissions(home.dir().path(), QFile::ReadOwner | QFile::ExeOwner));
+        const auto list = wait(loadFreq(langById("cs")));
+        QVERIFY(QFile::setPermissions(home.dir().path(), permissions));
+        QCOMPARE(describe(*list), describe(text, "cs"));
+        QCOMPARE(home.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"freq_cs.idx", "freq_cs.txt"}));
+    }
+    // A list named on the command line while the support folder cannot even be made.
+    TestHome home;
+    writeList(home.path("list.txt"), text);
+    writeList(home.path("file"), "");
+    qputenv("MIRSA_HOME", home.path("file/home").toUtf8());
+    QCOMPARE(describe(*loadFreqFile(home.path("list.txt"), langById("cs"))), describe(text, "cs"));
+    QCOMPARE(home.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({"file", "list.txt"}));
+}
+
 void TestFreq::realLists()
 {
     const QString dir = qEnvironmentVariable("MIRSA_DATA_DIR") + "/data/freq/";
@@ -476,6 +700,13 @@ void TestFreq::realLists()
     QVERIFY(party > parts);
     QCOMPARE(de.compoundRank(u"geburtstagsfeier", party), parts);
     QVERIFY(de.stemRank(u"arbeitszeitenx", 60000) <= de.ranks.value(u"arbeitszeiten", 0));
+
+    // Indexed, the real list reads as its text.
+    TestHome home;
+    writeList(home.path("de.txt"), readAll(dir + "de_50k.txt"));
+    loadFreqFile(home.path("de.txt"), langById("de"));
+    QCOMPARE(fromIndex(home.path(fileIndexes(home).value(0)), home.path("de.txt"), "de"),
+             describe(de));
 
     FreqList fr = read("fr", "fr");
     QVERIFY(fr.ranks.contains(u"aujourd'hui"));

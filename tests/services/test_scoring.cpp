@@ -69,6 +69,7 @@ private Q_SLOTS:
     void scoreCueListEndToEnd();
     void scoreCueListNeedsTenCuesAndScoring();
     void jsonRoundTrip();
+    void jsonRanksFollowWords();
     void jsonDefaults();
     void jsonRejects_data();
     void jsonRejects();
@@ -504,7 +505,7 @@ void TestScoring::scoreCueListEndToEnd()
     QCOMPARE(*score->wpm, 19 / 0.6);
     QCOMPARE(score->level, QStringLiteral("A1"));
     QCOMPARE(score->words.first(), (std::pair<QString, int>("hund", 5)));
-    QCOMPARE(score->ranks.value("katze"), 3505);
+    QCOMPARE(score->ranks.value(u"katze", 0), 3505);
     QCOMPARE(score->source, QStringLiteral("subtitles"));
 }
 
@@ -541,6 +542,19 @@ void TestScoring::jsonRoundTrip()
     Score none;
     QVERIFY(none.toJson()["wpm"].is_null());
     QCOMPARE(Score::fromJson(none.toJson()), none);
+}
+
+void TestScoring::jsonRanksFollowWords()
+{
+    // A repeated word keeps its first place and its last count; ranks follow the words, then
+    // the ranks of other words in code-unit order.
+    Score s;
+    s.words = {{"b", 1}, {"a", 2}, {"b", 3}, {"c", 4}};
+    s.ranks = {{"z", 9}, {"a", 5}, {"Y", 1}, {"b", 4}};
+    const Json out = s.toJson();
+    QCOMPARE(QString::fromStdString(out["words"].dump()), QStringLiteral(R"({"b":3,"a":2,"c":4})"));
+    QCOMPARE(QString::fromStdString(out["ranks"].dump()),
+             QStringLiteral(R"({"b":4,"a":5,"Y":1,"z":9})"));
 }
 
 void TestScoring::jsonDefaults()

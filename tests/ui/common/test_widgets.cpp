@@ -234,7 +234,7 @@ private Q_SLOTS:
         const auto shut = qScopeGuard([&] {
             if (where != "dialog") return;
             QMetaObject::invokeMethod(view.root(), "shut");
-            QTest::qWaitFor([&] { return !view.root()->property("open").toBool(); });
+            (void)QTest::qWaitFor([&] { return !view.root()->property("open").toBool(); });
         });
         if (where == "tile") view.root()->setProperty("titles", QVariant::fromValue(&titles));
         if (where == "dialog") QMetaObject::invokeMethod(view.root(), "ask");
