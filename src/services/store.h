@@ -6,17 +6,18 @@
 // data changed, and emits changed() last.
 
 #include "data/languages.h"
+#include "platform/prefs.h"
 #include "services/meta.h"
 #include "services/records.h"
 #include "services/scoring.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
@@ -31,6 +32,8 @@ class AppState : public QObject {
     Q_PROPERTY(QString langCode READ langCodeValue NOTIFY changed)
     Q_PROPERTY(QStringList startupNotes READ startupNotesValue NOTIFY changed)
     Q_PROPERTY(bool secretsVolatile READ secretsVolatile NOTIFY changed)
+    // "mirsa can't save your changes: <reason>" while the preferences cannot be saved, else empty.
+    Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
     // The active profile's languages, as QML reads them.
     Q_PROPERTY(QVariantList myLangs READ myLangList NOTIFY changed)
 
@@ -63,6 +66,7 @@ public:
     Progress& progress() { return progressFor(langCode); }
     // Keys and links could not be put in a keyring: they last for this run only.
     bool secretsVolatile() const;
+    QString saveProblem() const { return _saveProblem; }
 
     QDir supportDir() const { return _dir; }
     QDir scoreDir() const;
@@ -136,6 +140,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Saving the preferences started or stopped failing.
+    void saveProblemChanged();
     // Levelling a title on this device failed in a way that pauses the queue.
     void levellingPaused(const QString& key, const QString& failure);
 
@@ -145,10 +151,15 @@ private:
     QVariantList myLangList() const;
 
     void removeOldScoreDirs() const;
+    void openPrefs();
     template <typename ReadAll> void loadKey(const char* key, bool wantList, ReadAll&& readAll);
+    // Keeps stored bytes that cannot be read as recovered/<name>-<time>.<suffix>; gives the
+    // copy's path, or empty text when none could be kept.
+    QString keepCopy(const QString& name, const QString& suffix, const QByteArray& bytes);
     void recover(const QString& key, const QString& raw, const QString& what);
     QCoro::Task<void> loadSecrets();
     bool avatarAllowed(const QString& path) const;
+    void setSaveProblem(const std::optional<QString>& failure);
 
     void _saveProfiles();
     void writeProgress();
@@ -177,10 +188,10 @@ private:
     QDateTime _pausedUntil = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     QTimer _resumeTimer;
 
-    std::unique_ptr<QSettings> _prefs;
+    std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;
-    bool _writeFailing = false;
+    QString _saveProblem;
     QHash<QString, QString> _bases;
     // What the keyring holds, so a save only writes what changed.
     QHash<QString, QString> _storedSecrets;

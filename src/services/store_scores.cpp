@@ -2,6 +2,7 @@
 // Levels of titles: the score store, the levelling queue on this device and the client of the
 // shared-levels server.
 
+#include "platform/private_files.h"
 #include "services/freq_load.h"
 #include "services/net.h"
 #include "services/store.h"
@@ -16,7 +17,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 using namespace jsonr;
 using namespace std::chrono_literals;
@@ -125,11 +125,10 @@ QCoro::Task<void> AppState::storeScore(QString langId, QString scoreId, std::opt
     scores.insert(_scoreKey(langId, scoreId), score);
     const QString path = _scoreFile(langId, scoreId);
     if (!path.isEmpty()) {
-        // Written whole or not at all, so a crash never leaves half a score behind.
-        QSaveFile file(path);
-        if (!(file.open(QIODevice::WriteOnly) &&
-              file.write(QByteArray::fromStdString(scoreJson(score).dump())) >= 0 && file.commit()))
-            logLine(QStringLiteral("could not store the level of ") + scoreId);
+        // Written whole or not at all, so a crash or a full disk never leaves half a score.
+        if (const auto failure =
+                writeWhole(path, QByteArray::fromStdString(scoreJson(score).dump())))
+            logLine(QStringLiteral("could not store the level of %1: %2").arg(scoreId, *failure));
     }
     notifyListeners();
     co_return;

@@ -20,13 +20,6 @@ CliRun mirsa(const QStringList& args, const TestHome& home, QHash<QString, QStri
     return runMirsa(args, env);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Ten two-second cues of twenty listed words; "nube" (rank 1500) is three of them.
 const char* const spanishSrt = "1\n00:00:01,000 --> 00:00:03,000\nel gato\n\n"
                                "2\n00:00:04,000 --> 00:00:06,000\nla casa\n\n"

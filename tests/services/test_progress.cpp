@@ -12,7 +12,7 @@ namespace {
 
 std::unique_ptr<AppState> started()
 {
-    auto prefs = prefs::open();
+    auto prefs = std::make_unique<QSettings>(prefs::filePath(), QSettings::IniFormat);
     prefs->setValue("lang", "de");
     prefs->sync();
     auto s = std::make_unique<AppState>();

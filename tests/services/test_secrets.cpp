@@ -23,12 +23,6 @@ std::unique_ptr<AppState> started()
     return s;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QStringList secrets{"https://addon.example/SECRETMANIFEST1/manifest.json",
                           "TMDBSECRET2",
                           "TORBOXSECRET3",

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's frame: narrow and wide layouts, enlarging on wide screens, the theme.
 
+#include "platform/image_cache.h"
 #include "services/store.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
 #include "theme.h"
 
+#include <QQmlApplicationEngine>
 #include <QtTest>
 
 class TestShell : public QObject {
@@ -95,7 +97,8 @@ private Q_SLOTS:
         QVERIFY(screens()[4]);
         QVERIFY(reallyVisible(screens()[4]));
         const QStringList labels{"Listen", "Read", "Words", "Profile", "Watch"};
-        for (const QString& label : labels) view.click(label);
+        for (const QString& label : labels)
+            view.click(label);
         QVERIFY(!screens().contains(nullptr));
         // From then on each tab shows the screen it had: none is made again.
         const auto before = screens();
@@ -123,6 +126,30 @@ private Q_SLOTS:
         QCOMPARE(view.root()->property("accent").value<QColor>(), QColor(palette::accent));
         QCOMPARE(view.root()->property("surface").value<QColor>(), QColor(palette::surface));
         QCOMPARE(view.root()->property("ink").value<QColor>(), QColor(palette::text));
+    }
+
+    // Saving that starts failing is told in the window's message bar.
+    void failedSaveShowsInTheMessageBar()
+    {
+        QQmlApplicationEngine engine;
+        installPosterProvider(engine);
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        auto* bar = window->findChild<QQuickItem*>(QStringLiteral("messageBar"));
+        QVERIFY(bar);
+        QVERIFY(!reallyVisible(bar));
+        // A folder where the preferences file was: no file can take its place.
+        const QString file = home->path("preferences.ini");
+        QFile::remove(file);
+        QVERIFY(QDir().mkdir(file));
+        app().setLang("fr");
+        QVERIFY(app().saveProblem().startsWith("mirsa can't save your changes: "));
+        QCOMPARE(bar->property("text").toString(), app().saveProblem());
+        QTRY_VERIFY(reallyVisible(bar));
+        QVERIFY(QDir().rmdir(file));
+        app().setLang("de");
+        QVERIFY(app().saveProblem().isEmpty());
     }
 
     void levelColors_data()
