@@ -41,7 +41,7 @@ void AppState::flush()
 
 void AppState::write(const QString& key, const QString& value)
 {
-    if (!_prefs) return;
+    if (!_prefs || _readOnly) return;
     _prefs->setValue(key, value);
     // Every save writes every value again, so the next change retries a failed one.
     setSaveProblem(_prefs->save());
@@ -147,7 +147,7 @@ void AppState::openPrefs()
     }
     if (!refusal.isEmpty()) {
         _prefs->keep(refusal);
-        setSaveProblem(refusal);
+        if (!_readOnly) setSaveProblem(refusal);
     }
 }
 
@@ -176,8 +176,9 @@ void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
         recover(QLatin1String(key), raw, QStringLiteral("%1 record(s) were left out").arg(dropped));
 }
 
-QCoro::Task<void> AppState::init()
+QCoro::Task<void> AppState::init(Access access)
 {
+    _readOnly = access == ReadOnly;
     _dir = QDir(prefs::supportDir());
     _hasDir = true;
     makePrivateDir(_dir.path());
@@ -195,8 +196,8 @@ QCoro::Task<void> AppState::init()
     if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
     for (Profile& p : profiles)
         if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
-    co_await loadSecrets();
 
+    // Before anything can save the profiles, which writes the active one with them.
     profileId = _prefs->value(QStringLiteral("profileId"), profiles.first().id);
     if (std::none_of(profiles.cbegin(), profiles.cend(),
                      [this](const Profile& p) { return p.id == profileId; }))
@@ -205,6 +206,7 @@ QCoro::Task<void> AppState::init()
     langCode = _prefs->contains(QStringLiteral("lang"))
                    ? _prefs->value(QStringLiteral("lang"))
                    : profile().langs.value(0, QStringLiteral("de"));
+    co_await loadSecrets();
 
     loadKey("progress", false, [this](const Json& map, auto each) {
         for (const auto& [key, value] : map.items())

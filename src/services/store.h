@@ -56,8 +56,13 @@ public:
     // The account sync, registered by the account service.
     std::function<QCoro::Task<void>()> onSync;
 
+    enum Access {
+        ReadWrite,
+        // Never writes the preferences or the keyring: for commands that only read the state.
+        ReadOnly,
+    };
     // Loads the state from the preferences store, the keyring and the support directory.
-    QCoro::Task<void> init();
+    QCoro::Task<void> init(Access access = ReadWrite);
     // Writes what the debounce timers still hold; called when the app quits.
     void flush();
 
@@ -191,6 +196,7 @@ private:
     std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;
+    bool _readOnly = false;
     QString _saveProblem;
     QHash<QString, QString> _bases;
     // What the keyring holds, so a save only writes what changed.

@@ -84,6 +84,7 @@ bool AppState::avatarAllowed(const QString& path) const
 
 void AppState::_saveProfiles()
 {
+    if (_readOnly) return; // not even the keyring
     Json list = Json::array();
     for (const Profile& stored : profiles) {
         Profile p = stored;

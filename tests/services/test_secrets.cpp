@@ -31,6 +31,23 @@ const QStringList secrets{"https://addon.example/SECRETMANIFEST1/manifest.json",
                           "IDXSECRET6",
                           "SESSIONSECRET7"};
 
+// Two profiles as an older version stored them, with keys in the clear: the TMDB key only, or
+// every key (then nothing is left to read from a keyring).
+QString olderProfiles(bool everyKey)
+{
+    Json list = Json::array();
+    for (const std::string id : {"p1", "p2"}) {
+        Json p{{"id", id}, {"name", id}, {"tmdb", "PLAINTMDB-" + id}};
+        if (everyKey) {
+            for (const char* key : {"manifest", "torbox", "subServer", "groq", "session"})
+                p[key] = "PLAIN" + std::string(key) + "-" + id;
+            p["indexers"] = Json::array();
+        }
+        list.push_back(p);
+    }
+    return QString::fromStdString(list.dump());
+}
+
 Profile withSecrets(Profile p)
 {
     p.manifest = secrets[0];
@@ -52,6 +69,8 @@ private Q_SLOTS:
     void secretsNeverInTheClear();
     void keyringRoundTrip();
     void olderPlainSecretsMoveIntoKeyring();
+    void olderPlainSecretsKeepTheActiveProfile_data();
+    void olderPlainSecretsKeepTheActiveProfile();
 };
 
 void TestSecrets::modeIsAnnounced()
@@ -128,6 +147,33 @@ void TestSecrets::olderPlainSecretsMoveIntoKeyring()
         auto again = started();
         QCOMPARE(again->profile().tmdb, QStringLiteral("OLDPLAINTMDB"));
     }
+}
+
+void TestSecrets::olderPlainSecretsKeepTheActiveProfile_data()
+{
+    QTest::addColumn<bool>("everyKey");
+    QTest::newRow("one key in the clear") << false;
+    QTest::newRow("every key in the clear") << true;
+}
+
+void TestSecrets::olderPlainSecretsKeepTheActiveProfile()
+{
+    QFETCH(bool, everyKey);
+    TestHome home;
+    {
+        auto prefs = home.prefs();
+        prefs->setValue("profiles", olderProfiles(everyKey));
+        prefs->setValue("profileId", "p2");
+    }
+    {
+        auto s = started();
+        QCOMPARE(s->profileId, QStringLiteral("p2"));
+        QCOMPARE(s->profile().tmdb, QStringLiteral("PLAINTMDB-p2"));
+        s->flush();
+        QCOMPARE(home.prefs()->value("profileId").toString(), QStringLiteral("p2"));
+    }
+    auto again = started();
+    QCOMPARE(again->profile().id, QStringLiteral("p2"));
 }
 
 QTEST_GUILESS_MAIN(TestSecrets)
