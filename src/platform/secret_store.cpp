@@ -44,7 +44,8 @@ QCoro::Task<Read> read(QString key, std::chrono::milliseconds timeout)
     }
 }
 
-void write(const QString& key, const QString& value)
+void write(const QString& key, const QString& value, const QObject* context,
+           std::function<void(bool)> done)
 {
     if (missing) return;
     QKeychain::Job* job = nullptr;
@@ -58,10 +59,14 @@ void write(const QString& key, const QString& value)
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [key](QKeychain::Job* j) {
-        if (j->error() != QKeychain::NoError && j->error() != QKeychain::EntryNotFound)
-            qCWarning(lcSecrets) << "keyring: could not store" << key << j->errorString();
-    });
+    QObject::connect(
+        job, &QKeychain::Job::finished, context ? context : job, [key, done](QKeychain::Job* j) {
+            const bool took =
+                j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound;
+            if (!took)
+                qCWarning(lcSecrets) << "keyring: could not store" << key << j->errorString();
+            if (done) done(took);
+        });
     job->start();
 }
 

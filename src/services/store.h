@@ -167,6 +167,8 @@ private:
     void setSaveProblem(const std::optional<QString>& failure);
 
     void _saveProfiles();
+    // Puts a credential into the keyring unless it holds it or is being given it already.
+    void storeSecret(const QString& key, const QString& value);
     void writeProgress();
     void writeHistory();
     void write(const QString& key, const QString& value);
@@ -199,8 +201,13 @@ private:
     bool _readOnly = false;
     QString _saveProblem;
     QHash<QString, QString> _bases;
-    // What the keyring holds, so a save only writes what changed.
+    // What the keyring is known to hold, so a save only writes what changed.
     QHash<QString, QString> _storedSecrets;
+    // Writes on their way to the keyring.
+    QHash<QString, QString> _writingSecrets;
+    // Keys that an older version kept in the clear in the preferences: they stay there until
+    // the keyring has taken them, so that where none answers they are not lost.
+    QHash<QString, QString> _plainSecrets;
     QTimer _historyTimer;
     QTimer _progressTimer;
     QTimer _syncTimer;

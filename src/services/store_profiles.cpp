@@ -39,13 +39,12 @@ QCoro::Task<void> AppState::loadSecrets()
         QString* field;
     };
     std::vector<Pending> pending;
-    bool inTheClear = false;
     for (Profile& p : profiles)
         for (const auto& [key, field] : secretsOf(p)) {
             if (field->isEmpty())
                 pending.push_back({key, field});
             else
-                inTheClear = true; // written by an older version; moved on the save below
+                _plainSecrets.insert(key, *field); // written by an older version; moved below
         }
 
     // One read first tells whether a keyring answers at all, so a missing one costs one wait.
@@ -70,7 +69,7 @@ QCoro::Task<void> AppState::loadSecrets()
     }
     if (!secret_store::persistent())
         logLine(QStringLiteral("no keyring answered: keys and links are kept for this run only"));
-    else if (inTheClear)
+    else if (!_plainSecrets.isEmpty())
         _saveProfiles();
 }
 
@@ -89,16 +88,32 @@ void AppState::_saveProfiles()
     for (const Profile& stored : profiles) {
         Profile p = stored;
         for (const auto& [key, field] : secretsOf(p)) {
-            if (_storedSecrets.value(key) != *field) {
-                secret_store::write(key, *field);
-                _storedSecrets.insert(key, *field);
-            }
-            field->clear(); // the preferences never hold a credential
+            storeSecret(key, *field);
+            // The preferences never get a credential: only one an older version left there
+            // stays, as long as it is the one in use and no keyring has taken it.
+            if (_plainSecrets.value(key) != *field) _plainSecrets.remove(key);
+            *field = _plainSecrets.value(key);
         }
         list.push_back(p.toJson());
     }
     write(QStringLiteral("profiles"), QString::fromStdString(list.dump()));
     write(QStringLiteral("profileId"), profileId);
+}
+
+void AppState::storeSecret(const QString& key, const QString& value)
+{
+    const auto writing = _writingSecrets.constFind(key);
+    if (!secret_store::persistent() ||
+        (writing != _writingSecrets.cend() ? *writing : _storedSecrets.value(key)) == value)
+        return;
+    _writingSecrets.insert(key, value);
+    secret_store::write(key, value, this, [this, key, value](bool took) {
+        if (_writingSecrets.value(key) == value) _writingSecrets.remove(key);
+        if (!took) return; // the next save tries again
+        _storedSecrets.insert(key, value);
+        // The copy in the clear goes once the keyring holds the key.
+        if (_plainSecrets.value(key) == value && _plainSecrets.remove(key)) _saveProfiles();
+    });
 }
 
 QList<Lang> AppState::myLangs() const
@@ -149,6 +164,7 @@ void AppState::removeProfile(const QString& id)
         for (const auto& [key, field] : secretsOf(profiles[i])) {
             secret_store::write(key, QString());
             _storedSecrets.remove(key);
+            _plainSecrets.remove(key);
         }
         profiles.removeAt(i);
     }

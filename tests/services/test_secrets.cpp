@@ -68,9 +68,8 @@ private Q_SLOTS:
     void modeIsAnnounced();
     void secretsNeverInTheClear();
     void keyringRoundTrip();
-    void olderPlainSecretsMoveIntoKeyring();
-    void olderPlainSecretsKeepTheActiveProfile_data();
-    void olderPlainSecretsKeepTheActiveProfile();
+    void olderPlainSecretsStayUntilAKeyringHasThem_data();
+    void olderPlainSecretsStayUntilAKeyringHasThem();
 };
 
 void TestSecrets::modeIsAnnounced()
@@ -130,33 +129,17 @@ void TestSecrets::keyringRoundTrip()
     QVERIFY(!r.value); // a removed profile's keys leave the keyring with it
 }
 
-void TestSecrets::olderPlainSecretsMoveIntoKeyring()
-{
-    TestHome home;
-    {
-        auto prefs = home.prefs();
-        prefs->setValue("profiles", R"([{"id":"p1","name":"Me","tmdb":"OLDPLAINTMDB"}])");
-        prefs->sync();
-    }
-    auto s = started();
-    QCOMPARE(s->profile().tmdb, QStringLiteral("OLDPLAINTMDB")); // still read
-    s->flush();
-    if (keyringExpected()) {
-        QVERIFY(!fileBytes(home.path("preferences.ini")).contains("OLDPLAINTMDB"));
-        QTest::qWait(300);
-        auto again = started();
-        QCOMPARE(again->profile().tmdb, QStringLiteral("OLDPLAINTMDB"));
-    }
-}
-
-void TestSecrets::olderPlainSecretsKeepTheActiveProfile_data()
+// Keys an older version kept in the clear are still read, move into a keyring where one
+// answers, and otherwise stay where they are, whatever else is saved; the second profile stays
+// the active one.
+void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem_data()
 {
     QTest::addColumn<bool>("everyKey");
     QTest::newRow("one key in the clear") << false;
     QTest::newRow("every key in the clear") << true;
 }
 
-void TestSecrets::olderPlainSecretsKeepTheActiveProfile()
+void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
 {
     QFETCH(bool, everyKey);
     TestHome home;
@@ -165,15 +148,26 @@ void TestSecrets::olderPlainSecretsKeepTheActiveProfile()
         prefs->setValue("profiles", olderProfiles(everyKey));
         prefs->setValue("profileId", "p2");
     }
+    const QString prefsFile = home.path("preferences.ini");
     {
         auto s = started();
         QCOMPARE(s->profileId, QStringLiteral("p2"));
         QCOMPARE(s->profile().tmdb, QStringLiteral("PLAINTMDB-p2"));
-        s->flush();
+        s->toggleLang("ko"); // any change saves the profiles
+        s->selectProfile("p1");
+        s->selectProfile("p2");
+        if (keyringExpected())
+            QTRY_VERIFY(!fileBytes(prefsFile).contains("PLAIN")); // once the keyring has them
+        else
+            QVERIFY(fileBytes(prefsFile).contains("PLAINTMDB-p1"));
         QCOMPARE(home.prefs()->value("profileId").toString(), QStringLiteral("p2"));
     }
     auto again = started();
     QCOMPARE(again->profile().id, QStringLiteral("p2"));
+    for (const Profile& p : again->profiles) {
+        QCOMPARE(p.tmdb, "PLAINTMDB-" + p.id);
+        if (everyKey) QCOMPARE(p.groq, "PLAINgroq-" + p.id);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSecrets)
