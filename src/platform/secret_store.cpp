@@ -2,8 +2,10 @@
 #include "platform/secret_store.h"
 
 #include <QCoroSignal>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <qt6keychain/keychain.h>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSecrets, "mirsa.secrets")
 
@@ -12,6 +14,8 @@ namespace {
 
 const QString service = QStringLiteral("mirsa");
 bool missing = false;
+int writing = 0;                        // writes not answered yet
+QEventLoop* waitingForWrites = nullptr; // finishWrites() waits in it
 
 } // namespace
 
@@ -67,7 +71,21 @@ void write(const QString& key, const QString& value, const QObject* context,
                 qCWarning(lcSecrets) << "keyring: could not store" << key << j->errorString();
             if (done) done(took);
         });
+    ++writing;
+    QObject::connect(job, &QKeychain::Job::finished, job, [] {
+        if (--writing == 0 && waitingForWrites) waitingForWrites->quit();
+    });
     job->start();
+}
+
+void finishWrites(std::chrono::milliseconds timeout)
+{
+    if (writing == 0) return;
+    QEventLoop loop;
+    waitingForWrites = &loop;
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    loop.exec();
+    waitingForWrites = nullptr;
 }
 
 } // namespace secret_store

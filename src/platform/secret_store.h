@@ -27,6 +27,10 @@ QCoro::Task<Read> read(QString key, std::chrono::milliseconds timeout);
 void write(const QString& key, const QString& value, const QObject* context = nullptr,
            std::function<void(bool)> done = {});
 
+// Waits, at most `timeout`, until every write started so far has been answered; the app does
+// this as it quits, so that a key typed just before is not lost.
+void finishWrites(std::chrono::milliseconds timeout);
+
 // False once a read found no keyring (or it did not answer in time); from then on secrets
 // live in memory only.
 bool persistent();

@@ -2,6 +2,7 @@
 #include "services/store.h"
 
 #include "platform/private_files.h"
+#include "platform/secret_store.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -37,6 +38,7 @@ void AppState::flush()
         _historyTimer.stop();
         writeHistory();
     }
+    secret_store::finishWrites(keyringWait);
 }
 
 void AppState::write(const QString& key, const QString& value)

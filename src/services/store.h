@@ -63,7 +63,8 @@ public:
     };
     // Loads the state from the preferences store, the keyring and the support directory.
     QCoro::Task<void> init(Access access = ReadWrite);
-    // Writes what the debounce timers still hold; called when the app quits.
+    // Writes what the debounce timers still hold and waits (at most keyringWait) for keys still
+    // on their way to the keyring; called when the app quits.
     void flush();
 
     const Profile& profile() const;

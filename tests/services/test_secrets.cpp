@@ -7,6 +7,7 @@
 #include "support/wait.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void keyringRoundTrip();
     void olderPlainSecretsStayUntilAKeyringHasThem_data();
     void olderPlainSecretsStayUntilAKeyringHasThem();
+    void keyTypedJustBeforeQuittingIsKept();
 };
 
 void TestSecrets::modeIsAnnounced()
@@ -170,5 +172,37 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSecrets)
+// Run as a process of its own (below): a key typed just before the app quits.
+int typeAKeyAndQuit()
+{
+    auto s = started();
+    Profile p = s->profile();
+    p.tmdb = "TYPEDATQUIT";
+    s->updateProfile(p);
+    s->flush(); // what the app does as it quits; the process ends right after
+    return 0;
+}
+
+void TestSecrets::keyTypedJustBeforeQuittingIsKept()
+{
+    if (!keyringExpected())
+        QSKIP("no private keyring session (run through tests/support/with-keyring)");
+    TestHome home;
+    QProcess quitter;
+    quitter.start(QCoreApplication::applicationFilePath(), {"--type-a-key-and-quit"});
+    QVERIFY(quitter.waitForFinished(20000));
+    QCOMPARE(quitter.exitCode(), 0);
+    const auto r = wait(secret_store::read("p1/tmdb", std::chrono::milliseconds(3000)));
+    QVERIFY(r.answered);
+    QCOMPARE(r.value, std::optional<QString>("TYPEDATQUIT"));
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains("--type-a-key-and-quit")) return typeAKeyAndQuit();
+    TestSecrets test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_secrets.moc"
