@@ -17,7 +17,7 @@ Profile Profile::fromJson(const Json& j)
         if (!list->is_array()) bad("indexers");
         p.indexers.clear();
         for (const Json& e : *list)
-            p.indexers.append({str(e, "name"), str(e, "url"), str(e, "key")});
+            p.indexers.append({str(e, "name"), str(e, "url"), str(e, "key"), str(e, "id")});
     }
     const auto isTrue = [&](const char* key) {
         const Json* v = field(j, key);
@@ -38,7 +38,10 @@ Json Profile::toJson() const
 {
     Json indexerList = Json::array();
     for (const Indexer& i : indexers)
-        indexerList.push_back({{"name", sstr(i.name)}, {"url", sstr(i.url)}, {"key", sstr(i.key)}});
+        indexerList.push_back({{"name", sstr(i.name)},
+                               {"url", sstr(i.url)},
+                               {"key", sstr(i.key)},
+                               {"id", sstr(i.id)}});
     return {{"id", sstr(id)},
             {"name", sstr(name)},
             {"manifest", sstr(manifest)},

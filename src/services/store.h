@@ -209,6 +209,9 @@ private:
     // Keys that an older version kept in the clear in the preferences: they stay there until
     // the keyring has taken them, so that where none answers they are not lost.
     QHash<QString, QString> _plainSecrets;
+    // Indexer keys that an older version kept in the keyring under the indexer's name, by the
+    // keyring key they move to.
+    QHash<QString, QString> _movingFrom;
     QTimer _historyTimer;
     QTimer _progressTimer;
     QTimer _syncTimer;

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void olderPlainSecretsStayUntilAKeyringHasThem_data();
     void olderPlainSecretsStayUntilAKeyringHasThem();
     void keyTypedJustBeforeQuittingIsKept();
+    void indexerKeysAreEachIndexersOwn();
 };
 
 void TestSecrets::modeIsAnnounced()
@@ -170,6 +171,61 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
         QCOMPARE(p.tmdb, "PLAINTMDB-" + p.id);
         if (everyKey) QCOMPARE(p.groq, "PLAINgroq-" + p.id);
     }
+}
+
+// An older version kept indexer keys under the indexer's name, so two of one name shared a key
+// and a renamed one lost it. Each now has an entry under its id, moved there once.
+void TestSecrets::indexerKeysAreEachIndexersOwn()
+{
+    TestHome home;
+    const auto entry = [](const QString& key) {
+        return wait(secret_store::read(key, std::chrono::milliseconds(3000))).value;
+    };
+    if (keyringExpected()) {
+        secret_store::write("p1/indexer:Same", "OLDKEY");
+        secret_store::finishWrites(std::chrono::milliseconds(3000));
+    }
+    home.prefs()->setValue("profiles", R"([{"id":"p1","name":"Me","indexers":[)"
+                                       R"({"name":"Same","url":"https://a.example","key":""},)"
+                                       R"({"name":"Same","url":"https://b.example","key":""}]}])");
+    const auto storedIds = [&] {
+        QStringList ids;
+        const Json list = Json::parse(home.prefs()->value("profiles").toString().toStdString());
+        for (const Json& i : list[0]["indexers"])
+            ids << QString::fromStdString(i.value("id", "none"));
+        return ids;
+    };
+    if (!keyringExpected()) {
+        auto s = started();
+        s->toggleLang("ko");
+        // With nothing moved yet, the stored indexers stay as they were, for the next start.
+        QCOMPARE(storedIds(), (QStringList{"none", "none"}));
+        return;
+    }
+    {
+        auto s = started();
+        QCOMPARE(s->profile().indexers[0].key, QStringLiteral("OLDKEY"));
+        QCOMPARE(s->profile().indexers[1].key, QStringLiteral("OLDKEY"));
+        s->flush(); // the moves end
+        QVERIFY(!entry("p1/indexer:Same"));
+        Profile p = s->profile();
+        p.indexers[1].key = "NEWKEY";
+        s->updateProfile(p);
+        s->flush();
+    }
+    {
+        auto s = started();
+        QCOMPARE(s->profile().indexers[0].key, QStringLiteral("OLDKEY"));
+        QCOMPARE(s->profile().indexers[1].key, QStringLiteral("NEWKEY"));
+        Profile p = s->profile();
+        p.indexers[0].name = "Renamed";
+        s->updateProfile(p);
+        s->flush();
+    }
+    auto s = started();
+    QCOMPARE(s->profile().indexers[0].key, QStringLiteral("OLDKEY"));
+    QCOMPARE(storedIds(), (QStringList{"i0", "i1"}));
+    QVERIFY(!entry("p1/indexer:Same") && !entry("p1/indexer:Renamed"));
 }
 
 // Run as a process of its own (below): a key typed just before the app quits.
