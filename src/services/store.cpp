@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <type_traits>
+
 AppState& app()
 {
     static auto* instance = new AppState;
@@ -166,7 +168,11 @@ void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
     int dropped = 0;
     const auto each = [&](auto&& readOne) {
         try {
-            readOne();
+            // A record may drop bad entries of its own, and count them.
+            if constexpr (std::is_invocable_v<decltype(readOne), int&>)
+                readOne(dropped);
+            else
+                readOne();
         } catch (const Failure&) {
             ++dropped;
         } catch (const nlohmann::json::exception&) {
@@ -212,7 +218,9 @@ QCoro::Task<void> AppState::init(Access access)
 
     loadKey("progress", false, [this](const Json& map, auto each) {
         for (const auto& [key, value] : map.items())
-            each([&] { allProgress.insert(jsonr::qstr(key), Progress::fromJson(value)); });
+            each([&](int& dropped) {
+                allProgress.insert(jsonr::qstr(key), Progress::fromJson(value, &dropped));
+            });
     });
     loadKey("history", false, [this](const Json& map, auto each) {
         for (const auto& [key, list] : map.items()) {

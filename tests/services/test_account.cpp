@@ -235,6 +235,8 @@ void TestAccount::malformedDocuments_data()
         << R"({"progress":{"de":"x","fr":{"known":["chat"]}}})";
     QTest::newRow("progress entry with bad types")
         << R"({"progress":{"de":{"min":"many"},"fr":{"known":["chat"]}}})";
+    QTest::newRow("saved word without w")
+        << R"({"progress":{"fr":{"known":["chat"],"saved":[{"m":"x"},{"w":"chien"}]}}})";
     QTest::newRow("history entry without k")
         << R"({"history":{"de":[{"ts":5},{"k":"tt7","ts":6}]}})";
     QTest::newRow("history not a list") << R"({"history":{"de":{"k":"x"}}})";
@@ -254,6 +256,7 @@ void TestAccount::malformedDocuments()
     QVERIFY(d.state.watchEntry("tt1", "de"));
     QCOMPARE(d.state.profile().langs.size(), 6);
     if (doc.contains("chat")) QVERIFY(d.progress("fr").known.contains("chat"));
+    if (doc.contains("chien")) QVERIFY(d.progress("fr").isSaved("chien"));
     if (doc.contains("tt7")) QVERIFY(d.state.watchEntry("tt7", "de"));
 }
 

@@ -207,6 +207,9 @@ void TestStore::corruptValues_data()
     QTest::newRow("progress one bad record")
         << "progress"
         << R"({"p1|de":{"min":"x"},"p1|fr":{"level":"B1"}})" << 1;
+    QTest::newRow("progress one saved word without w")
+        << "progress"
+        << R"({"p1|de":{"level":"B1","saved":[{"w":"gut"},{"m":"no word"}],"known":["ja"]}})" << 1;
     QTest::newRow("history not json") << "history"
                                       << "{{" << 0;
     QTest::newRow("history list is a number") << "history"
@@ -235,6 +238,10 @@ void TestStore::corruptValues()
         if (kept == 0) QCOMPARE(s->profile().id, QStringLiteral("p1"));
     } else if (key == "progress") {
         loaded = int(s->allProgress.size());
+        if (value.contains("gut")) { // the bad word alone is left out
+            QCOMPARE(s->allProgress.value("p1|de").saved.size(), 1);
+            QVERIFY(s->allProgress.value("p1|de").known.contains("ja"));
+        }
     } else if (key == "history") {
         for (const auto& list : s->history)
             loaded += int(list.size());
