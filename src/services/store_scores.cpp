@@ -304,14 +304,16 @@ QCoro::Task<void> AppState::_askShared()
         if (const auto results = answer.find("results");
             results != answer.end() && results->is_object()) {
             for (const auto& [k, value] : results->items()) {
+                const auto job = takePending(qstr(k));
+                if (!job) continue;
                 std::optional<Score> score;
                 try {
                     if (!value.is_null()) score = Score::fromJson(value);
                 } catch (const Failure&) {
-                    continue; // an unreadable answer is no answer: the title stays pending
+                    // Asking again would give the same answer: the title is levelled here.
+                    _queueLocal(job->meta, job->lang, job->key);
+                    continue;
                 }
-                const auto job = takePending(qstr(k));
-                if (!job) continue;
                 co_await storeScore(job->lang.id, job->meta.scoreId(), score);
                 if (!alive) co_return;
                 _scoring.remove(job->key);

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void sharedServerAnswers();
     void busyServerMovesUrgentTitlesHome();
     void unreachableServerLevelsHere();
+    void unreadableServerAnswerLevelsHere();
 
 private:
     void offer(const QString& type, const QString& id,
@@ -355,6 +356,21 @@ void TestScores::unreachableServerLevelsHere()
     const QString log = fileText(home->path("player.log"));
     QVERIFY(log.contains(
         QRegularExpression(R"(shared levels unavailable \(.+\); scoring on this device)")));
+}
+
+// A result the app cannot read would come again at every request: it is levelled here instead.
+void TestScores::unreadableServerAnswerLevelsHere()
+{
+    server->route("/shared/scores", FakeServer::json({{"results", {{"de|tt50", {{"level", 5}}}}}}));
+    offer("movie", "tt50", {{"deu", srt(50)}});
+    Profile p = state->profile();
+    p.subServer = server->url("/shared");
+    state->updateProfile(p);
+    state->queueScore(title("tt50"));
+    QTRY_VERIFY_WITH_TIMEOUT(state->scoreOf("tt50"), 10000);
+    QCOMPARE(state->scoreOf("tt50")->source, QStringLiteral("subtitles"));
+    QCOMPARE(server->count("/shared/scores"), 1);
+    QVERIFY(!state->isScoring("tt50"));
 }
 
 QTEST_GUILESS_MAIN(TestScores)
