@@ -114,12 +114,14 @@ public:
     void removeWatch(const QString& key);
     QString _histKey() const { return profileId + QLatin1Char('|') + langCode; }
 
-    // Asks for an account sync 20 s after the last change, when signed in.
+    // Asks for an account sync 20 s after the last change (at most 2 minutes after the first
+    // of a run of changes), when signed in.
     void syncSoon();
     // Levels of titles: in memory, on disk, from the queue on this device or the shared server.
     QHash<QString, std::optional<Score>> scores;
     int scoredCount = 0;
-    // Scales the queue's pause, retry and server timers; tests shorten them.
+    // Scales the queue's pause, retry and server timers and the wait for a sync; tests shorten
+    // them.
     double timerScale = 1.0;
 
     void queueScore(const Meta& meta, bool urgent = false);
@@ -215,6 +217,7 @@ private:
     QTimer _historyTimer;
     QTimer _progressTimer;
     QTimer _syncTimer;
+    QDeadlineTimer _syncBy; // the latest moment for the sync of the changes made so far
 };
 
 // The one AppState of the process.

@@ -278,5 +278,8 @@ QString AppState::_sharedServer() const
 void AppState::syncSoon()
 {
     if (profile().session.isEmpty()) return;
-    _syncTimer.start(20000);
+    // The player writes the history every 15 s: each change waits anew, but not beyond two
+    // minutes from the first, or a film would hold the sync off for as long as it plays.
+    if (!_syncTimer.isActive()) _syncBy.setRemainingTime(qint64(120000 * timerScale));
+    startTimer(_syncTimer, std::min(20000.0, double(_syncBy.remainingTime()) / timerScale));
 }

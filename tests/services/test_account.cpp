@@ -5,6 +5,7 @@
 #include "support/test_home.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -33,6 +34,27 @@ WatchEntry watched(const QString& k, qint64 ts, qint64 p = 0)
     e.p = p;
     return e;
 }
+
+// A signed-in installation whose syncs are only counted, with their times.
+struct Counted {
+    TestHome home;
+    AppState state;
+    QElapsedTimer clock;
+    QList<qint64> syncs; // ms from the start
+    explicit Counted(double timerScale)
+    {
+        home.prefs()->setValue(
+            "profiles",
+            R"([{"id":"p1","name":"Me","session":"tok","langs":["de","fr"]},{"id":"p2","name":"Ana"}])");
+        wait(state.init());
+        state.timerScale = timerScale;
+        state.onSync = [this]() -> QCoro::Task<void> {
+            syncs << clock.elapsed();
+            co_return;
+        };
+        clock.start();
+    }
+};
 
 QString failureOf(QCoro::Task<void>&& task)
 {
@@ -68,6 +90,10 @@ private Q_SLOTS:
     void failedPutKeepsTheMerge();
     void offlineDeleteChangesNothing();
     void deleteAccountSignsOut();
+    void changesAskForASync_data();
+    void changesAskForASync();
+    void eachChangeWaitsAnew();
+    void aRunOfChangesWaitsTwoMinutesAtMost();
 
 private:
     AccountServer& server() { return *_server; }
@@ -337,6 +363,74 @@ void TestAccount::deleteAccountSignsOut()
     QVERIFY(server().document("del@example.org").is_null());
     QCOMPARE(failureOf(d.account.signIn("del@example.org", "pw")),
              QStringLiteral("Wrong email or password"));
+}
+
+// Synced data changed: a sync 20 s later (200 ms at this scale); other changes ask for none.
+void TestAccount::changesAskForASync_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("syncs");
+    QTest::newRow("word marked known") << "markKnown" << true;
+    QTest::newRow("watch recorded") << "recordWatch" << true;
+    QTest::newRow("active profile changed") << "updateActive" << true;
+    QTest::newRow("other profile changed") << "updateOther" << false;
+    QTest::newRow("language added") << "toggleLang" << false;
+    QTest::newRow("language chosen") << "setLang" << false;
+    QTest::newRow("watch removed") << "removeWatch" << false;
+}
+
+void TestAccount::changesAskForASync()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, syncs);
+    Counted c(0.01);
+    if (change == "markKnown") c.state.markKnown("haus", "de");
+    if (change == "recordWatch") c.state.recordWatch("de", watched("tt1", 1));
+    if (change == "updateActive") c.state.updateProfile(c.state.profile());
+    if (change == "updateOther") c.state.updateProfile(c.state.profiles[1]);
+    if (change == "toggleLang") c.state.toggleLang("es");
+    if (change == "setLang") c.state.setLang("fr");
+    if (change == "removeWatch") c.state.removeWatch("tt1");
+    if (syncs) {
+        QTRY_COMPARE_WITH_TIMEOUT(c.syncs.size(), 1, 5000);
+        QVERIFY2(c.syncs[0] >= 190, qPrintable(QString::number(c.syncs[0]))); // not before
+    } else {
+        QTest::qWait(600);
+        QCOMPARE(c.syncs.size(), 0);
+    }
+}
+
+void TestAccount::eachChangeWaitsAnew()
+{
+    Counted c(0.25); // 5 s
+    c.state.markKnown("haus", "de");
+    QTest::qWait(300);
+    const qint64 last = c.clock.elapsed();
+    c.state.markKnown("baum", "de");
+    QTRY_COMPARE_WITH_TIMEOUT(c.syncs.size(), 1, 15000);
+    QVERIFY2(c.syncs[0] - last >= 4750, qPrintable(QString::number(c.syncs[0] - last)));
+    QTest::qWait(300);
+    QCOMPARE(c.syncs.size(), 1); // one for the two
+}
+
+// The player records the watch every 15 s: a sync still comes, 2 minutes after the first change.
+void TestAccount::aRunOfChangesWaitsTwoMinutesAtMost()
+{
+    Counted c(0.01); // 200 ms, at most 1.2 s
+    QList<qint64> changes;
+    while (c.syncs.isEmpty() && c.clock.elapsed() < 10000) {
+        changes << c.clock.elapsed();
+        c.state.recordWatch("de", watched("tt1", changes.last()));
+        QTest::qWait(50); // 5 s scaled
+    }
+    QVERIFY(!c.syncs.isEmpty());
+    // Unless the machine stalled between two changes for longer than the wait, only the limit
+    // can have brought it.
+    qint64 longestGap = 0;
+    for (qsizetype i = 1; i < changes.size() && changes[i] < c.syncs[0]; ++i)
+        longestGap = std::max(longestGap, changes[i] - changes[i - 1]);
+    if (longestGap < 190)
+        QVERIFY2(c.syncs[0] - changes[0] >= 1140, qPrintable(QString::number(c.syncs[0])));
 }
 
 QTEST_GUILESS_MAIN(TestAccount)
