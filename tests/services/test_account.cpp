@@ -82,6 +82,8 @@ private Q_SLOTS:
     void signInFlows();
     void syncWithoutSessionSendsNothing();
     void mergeRules();
+    void levelMerge_data();
+    void levelMerge();
     void firstSyncOnlyTakesSettings();
     void malformedDocuments_data();
     void malformedDocuments();
@@ -234,6 +236,43 @@ void TestAccount::mergeRules()
     QCOMPARE(h[1].k, QStringLiteral("tt1"));
     QCOMPARE(h[1].p, 42); // newer on the server: replaced
     QCOMPARE(d.stored("history")[jsonr::sstr(d.state.profileId + "|de")].size(), 40u);
+}
+
+// Which level wins a merge: the side with more check-ins; with none on both sides, the incoming
+// one unless some words are known.
+void TestAccount::levelMerge_data()
+{
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<qint64>("base");
+    QTest::newRow("no check-ins, no known words: incoming") << R"({"level":"A2"})"
+                                                            << R"({"level":"B2","base":4500})"
+                                                            << "B2" << qint64(4500);
+    QTest::newRow("no check-ins, words known here: local") << R"({"level":"A2","known":["haus"]})"
+                                                           << R"({"level":"B2","base":4500})"
+                                                           << "A2" << qint64(-1);
+    QTest::newRow("no check-ins, words known there: local")
+        << R"({"level":"A2"})"
+        << R"({"level":"B2","base":4500,"known":["haus"]})"
+        << "A2" << qint64(-1);
+    QTest::newRow("check-ins only here: local") << R"({"level":"A2","base":1100,"checks":1})"
+                                                << R"({"level":"B2","base":4500})"
+                                                << "A2" << qint64(1100);
+}
+
+void TestAccount::levelMerge()
+{
+    QFETCH(QString, local);
+    QFETCH(QString, incoming);
+    QFETCH(QString, level);
+    QFETCH(qint64, base);
+    Device d;
+    d.progress("de") = Progress::fromJson(Json::parse(local.toStdString()));
+    d.state.importSync(
+        Json::parse(QString(R"({"progress":{"de":%1}})").arg(incoming).toStdString()), false);
+    QCOMPARE(d.progress("de").level, level);
+    QCOMPARE(d.progress("de").base.value_or(-1), base);
 }
 
 void TestAccount::firstSyncOnlyTakesSettings()
