@@ -31,7 +31,7 @@ QList<Cue> readCues(const QString& path)
 int levelTitles(const Lang& lang, const QList<Meta>& titles)
 {
     AppState& state = app();
-    blockOn(state.init());
+    blockOn(state.init(AppState::ReadOnly)); // it reads the profile, and only stores levels
     state.langCode = lang.id; // for this run only: the learner's chosen language is not written
     QStringList keys;
     for (const Meta& m : titles)

@@ -2,8 +2,10 @@
 #include "platform/secret_store.h"
 
 #include <QCoroSignal>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <qt6keychain/keychain.h>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSecrets, "mirsa.secrets")
 
@@ -12,6 +14,8 @@ namespace {
 
 const QString service = QStringLiteral("mirsa");
 bool missing = false;
+int writing = 0;                        // writes not answered yet
+QEventLoop* waitingForWrites = nullptr; // finishWrites() waits in it
 
 } // namespace
 
@@ -44,7 +48,8 @@ QCoro::Task<Read> read(QString key, std::chrono::milliseconds timeout)
     }
 }
 
-void write(const QString& key, const QString& value)
+void write(const QString& key, const QString& value, const QObject* context,
+           std::function<void(bool)> done)
 {
     if (missing) return;
     QKeychain::Job* job = nullptr;
@@ -58,11 +63,29 @@ void write(const QString& key, const QString& value)
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [key](QKeychain::Job* j) {
-        if (j->error() != QKeychain::NoError && j->error() != QKeychain::EntryNotFound)
-            qCWarning(lcSecrets) << "keyring: could not store" << key << j->errorString();
+    QObject::connect(
+        job, &QKeychain::Job::finished, context ? context : job, [key, done](QKeychain::Job* j) {
+            const bool took =
+                j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound;
+            if (!took)
+                qCWarning(lcSecrets) << "keyring: could not store" << key << j->errorString();
+            if (done) done(took);
+        });
+    ++writing;
+    QObject::connect(job, &QKeychain::Job::finished, job, [] {
+        if (--writing == 0 && waitingForWrites) waitingForWrites->quit();
     });
     job->start();
+}
+
+void finishWrites(std::chrono::milliseconds timeout)
+{
+    if (writing == 0) return;
+    QEventLoop loop;
+    waitingForWrites = &loop;
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    loop.exec();
+    waitingForWrites = nullptr;
 }
 
 } // namespace secret_store

@@ -114,9 +114,15 @@ QList<Indexer> indexerPresets()
 {
     using endpoints::Endpoint;
     return {
-        {QStringLiteral("altHUB"), endpoints::base(Endpoint::Althub), {}},
-        {QStringLiteral("NZBgeek"), endpoints::base(Endpoint::Nzbgeek), {}},
-        {QStringLiteral("NinjaCentral"), endpoints::base(Endpoint::NinjaCentral), {}},
+        {QStringLiteral("altHUB"), endpoints::base(Endpoint::Althub), {}, QStringLiteral("althub")},
+        {QStringLiteral("NZBgeek"),
+         endpoints::base(Endpoint::Nzbgeek),
+         {},
+         QStringLiteral("nzbgeek")},
+        {QStringLiteral("NinjaCentral"),
+         endpoints::base(Endpoint::NinjaCentral),
+         {},
+         QStringLiteral("ninjacentral")},
     };
 }
 

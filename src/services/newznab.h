@@ -11,11 +11,14 @@
 
 #include <chrono>
 
-// A Newznab indexer of a profile: its display name, base address and the learner's key.
+// A Newznab indexer of a profile: its display name, base address and the learner's key, and an
+// id that stays when the indexer is renamed and tells it from others of the same name (its key
+// is kept in the keyring under it).
 struct Indexer {
     QString name;
     QString url;
     QString key;
+    QString id;
     bool operator==(const Indexer&) const = default;
 
     // The API address: the base trimmed, without a trailing "/", ending in "/api".

@@ -17,7 +17,7 @@ Profile Profile::fromJson(const Json& j)
         if (!list->is_array()) bad("indexers");
         p.indexers.clear();
         for (const Json& e : *list)
-            p.indexers.append({str(e, "name"), str(e, "url"), str(e, "key")});
+            p.indexers.append({str(e, "name"), str(e, "url"), str(e, "key"), str(e, "id")});
     }
     const auto isTrue = [&](const char* key) {
         const Json* v = field(j, key);
@@ -38,7 +38,10 @@ Json Profile::toJson() const
 {
     Json indexerList = Json::array();
     for (const Indexer& i : indexers)
-        indexerList.push_back({{"name", sstr(i.name)}, {"url", sstr(i.url)}, {"key", sstr(i.key)}});
+        indexerList.push_back({{"name", sstr(i.name)},
+                               {"url", sstr(i.url)},
+                               {"key", sstr(i.key)},
+                               {"id", sstr(i.id)}});
     return {{"id", sstr(id)},
             {"name", sstr(name)},
             {"manifest", sstr(manifest)},
@@ -106,20 +109,34 @@ Json SavedWord::toJson() const
     return {{"w", sstr(w)}, {"m", sstr(m)}, {"c", sstr(c)}, {"s", sstr(s)}, {"t", t}};
 }
 
-Progress Progress::fromJson(const Json& j)
+Progress Progress::fromJson(const Json& j, int* dropped)
 {
+    int left = 0;
+    const auto words = [&](const char* key) {
+        QStringList out;
+        for (const Json& e : list(j, key)) {
+            if (e.is_string())
+                out << qstr(e.get<std::string>());
+            else
+                ++left;
+        }
+        return WordSet(out);
+    };
     Progress p;
     p.level = str(j, "level", QStringLiteral("A1"));
-    p.known = WordSet(optStrList(j, "known").value_or(QStringList{}));
-    p.unknown = WordSet(optStrList(j, "unknown").value_or(QStringList{}));
-    if (const Json* list = field(j, "saved")) {
-        if (!list->is_array()) bad("saved");
-        for (const Json& e : *list)
+    p.known = words("known");
+    p.unknown = words("unknown");
+    for (const Json& e : list(j, "saved")) {
+        try {
             p.saved.append(SavedWord::fromJson(e));
+        } catch (const FormatError&) {
+            ++left;
+        }
     }
     p.minutes = integer(j, "min");
     p.base = optInt(j, "base");
     p.checks = integer(j, "checks");
+    if (dropped) *dropped += left;
     return p;
 }
 

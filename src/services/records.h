@@ -102,7 +102,9 @@ struct Progress {
     // A saved word never counts as known through its rank.
     bool knows(const QString& word, qint64 rank) const;
 
-    static Progress fromJson(const Json& j);
+    // Words of "known", "unknown" and "saved" that cannot be read are dropped one by one and
+    // counted in `dropped`; a field of the wrong type makes the whole record unreadable.
+    static Progress fromJson(const Json& j, int* dropped = nullptr);
     Json toJson() const;
 };
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/store.h"
 
-#include "platform/prefs.h"
+#include "platform/private_files.h"
+#include "platform/secret_store.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QThreadPool>
+
+#include <type_traits>
 
 AppState& app()
 {
@@ -37,18 +40,32 @@ void AppState::flush()
         _historyTimer.stop();
         writeHistory();
     }
+    secret_store::finishWrites(keyringWait);
 }
 
 void AppState::write(const QString& key, const QString& value)
 {
-    if (!_prefs) return;
+    if (!_prefs || _readOnly) return;
     _prefs->setValue(key, value);
-    _prefs->sync();
-    // Every save writes the whole value again, so the next change retries a failed one.
-    const bool failed = _prefs->status() != QSettings::NoError;
-    if (failed && !_writeFailing)
-        logLine(QStringLiteral("could not save preferences (\"%1\")").arg(key));
-    _writeFailing = failed;
+    // Every save writes every value again, so the next change retries a failed one.
+    setSaveProblem(_prefs->save());
+}
+
+void AppState::setSaveProblem(const std::optional<QString>& failure)
+{
+    // Told once when saving starts failing, and again only after it has worked in between.
+    if (failure.has_value() == !_saveProblem.isEmpty()) return;
+    if (failure) {
+        logLine(
+            QStringLiteral("could not save preferences (%1): %2").arg(_prefs->path(), *failure));
+        QString reason = *failure;
+        // The system's "No space left on device" reads on after the colon.
+        if (reason.size() > 1 && reason[1].isLower()) reason[0] = reason[0].toLower();
+        _saveProblem = QStringLiteral("mirsa can't save your changes: ") + reason;
+    } else {
+        _saveProblem.clear();
+    }
+    Q_EMIT saveProblemChanged();
 }
 
 const Profile& AppState::profile() const
@@ -68,7 +85,8 @@ void AppState::logLine(const QString& message) const
     if (!_hasDir) return;
     QFile log(_dir.filePath(QStringLiteral("player.log")));
     if (log.size() > 200000) log.resize(0);
-    if (!log.open(QIODevice::Append | QIODevice::Text)) return;
+    if (!log.open(QIODevice::Append | QIODevice::Text, QFile::ReadOwner | QFile::WriteOwner))
+        return;
     const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODate).left(19);
     log.write((stamp + QLatin1Char(' ') + message + QLatin1Char('\n')).toUtf8());
 }
@@ -86,30 +104,62 @@ void AppState::removeOldScoreDirs() const
     }
 }
 
-void AppState::recover(const QString& key, const QString& raw, const QString& what)
+QString AppState::keepCopy(const QString& name, const QString& suffix, const QByteArray& bytes)
 {
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
-    const QString name = QStringLiteral("recovered/%1-%2.json").arg(key, stamp);
-    _dir.mkpath(QStringLiteral("recovered"));
-    QFile copy(_dir.filePath(name));
+    const QString path =
+        _dir.filePath(QStringLiteral("recovered/%1-%2.%3").arg(name, stamp, suffix));
     const bool kept =
-        copy.open(QIODevice::WriteOnly) && copy.write(raw.toUtf8()) == raw.toUtf8().size();
+        makePrivateDir(_dir.filePath(QStringLiteral("recovered"))) && !writeWhole(path, bytes);
+    return kept ? path : QString();
+}
+
+void AppState::recover(const QString& key, const QString& raw, const QString& what)
+{
+    const QString copy = keepCopy(key, QStringLiteral("json"), raw.toUtf8());
     logLine(QStringLiteral("start-up: preferences key \"%1\": %2; %3")
                 .arg(key, what,
-                     kept ? QStringLiteral("copy kept in ") + name
-                          : QStringLiteral("could not keep a copy")));
+                     !copy.isEmpty() ? QStringLiteral("copy kept in ") + copy
+                                     : QStringLiteral("could not keep a copy")));
     startupNotes << QStringLiteral("Some saved data (%1) could not be read: %2.%3")
                         .arg(key, what,
-                             kept ? QStringLiteral(" A copy is in ") + _dir.filePath(name) + '.'
-                                  : QString());
+                             !copy.isEmpty() ? QStringLiteral(" A copy is in ") + copy + '.'
+                                             : QString());
+}
+
+void AppState::openPrefs()
+{
+    _prefs = std::make_unique<prefs::Store>(prefs::filePath());
+    // Replacing a file that could not be read, or of which no copy is kept, would lose it.
+    QString refusal;
+    if (const QString error = _prefs->readError(); !error.isEmpty()) {
+        refusal = QStringLiteral("the preferences file can't be read (%1)").arg(error);
+    } else if (const QByteArray damaged = _prefs->damaged(); !damaged.isEmpty()) {
+        const QString copy =
+            keepCopy(QStringLiteral("preferences"), QStringLiteral("ini"), damaged);
+        logLine(QStringLiteral("start-up: %1 is not a preferences file; %2")
+                    .arg(_prefs->path(), copy.isEmpty() ? QStringLiteral("could not keep a copy")
+                                                        : QStringLiteral("copy kept in ") + copy));
+        if (copy.isEmpty())
+            refusal = QStringLiteral("the preferences file can't be read and no copy of it can "
+                                     "be kept");
+        else
+            startupNotes << QStringLiteral("The preferences file could not be read whole. A copy "
+                                           "is in %1.")
+                                .arg(copy);
+    }
+    if (!refusal.isEmpty()) {
+        _prefs->keep(refusal);
+        if (!_readOnly) setSaveProblem(refusal);
+    }
 }
 
 template <typename ReadAll>
 void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
 {
     if (!_prefs->contains(QLatin1String(key))) return;
-    const QString raw = _prefs->value(QLatin1String(key)).toString();
+    const QString raw = _prefs->value(QLatin1String(key));
     const Json value = jsonr::parse(raw.toUtf8());
     if (value.is_discarded() || (wantList ? !value.is_array() : !value.is_object())) {
         recover(QLatin1String(key), raw, QStringLiteral("the value is not readable"));
@@ -118,7 +168,11 @@ void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
     int dropped = 0;
     const auto each = [&](auto&& readOne) {
         try {
-            readOne();
+            // A record may drop bad entries of its own, and count them.
+            if constexpr (std::is_invocable_v<decltype(readOne), int&>)
+                readOne(dropped);
+            else
+                readOne();
         } catch (const Failure&) {
             ++dropped;
         } catch (const nlohmann::json::exception&) {
@@ -130,13 +184,15 @@ void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
         recover(QLatin1String(key), raw, QStringLiteral("%1 record(s) were left out").arg(dropped));
 }
 
-QCoro::Task<void> AppState::init()
+QCoro::Task<void> AppState::init(Access access)
 {
-    _prefs = prefs::open();
+    _readOnly = access == ReadOnly;
     _dir = QDir(prefs::supportDir());
     _hasDir = true;
+    makePrivateDir(_dir.path());
+    openPrefs();
 
-    _dir.mkpath(scoreDir().dirName());
+    makePrivateDir(scoreDir().path());
     removeOldScoreDirs();
 
     loadKey("profiles", true, [this](const Json& list, auto each) {
@@ -148,20 +204,23 @@ QCoro::Task<void> AppState::init()
     if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
     for (Profile& p : profiles)
         if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
-    co_await loadSecrets();
 
-    profileId = _prefs->value(QStringLiteral("profileId"), profiles.first().id).toString();
+    // Before anything can save the profiles, which writes the active one with them.
+    profileId = _prefs->value(QStringLiteral("profileId"), profiles.first().id);
     if (std::none_of(profiles.cbegin(), profiles.cend(),
                      [this](const Profile& p) { return p.id == profileId; }))
         profileId = profiles.first().id;
 
     langCode = _prefs->contains(QStringLiteral("lang"))
-                   ? _prefs->value(QStringLiteral("lang")).toString()
+                   ? _prefs->value(QStringLiteral("lang"))
                    : profile().langs.value(0, QStringLiteral("de"));
+    co_await loadSecrets();
 
     loadKey("progress", false, [this](const Json& map, auto each) {
         for (const auto& [key, value] : map.items())
-            each([&] { allProgress.insert(jsonr::qstr(key), Progress::fromJson(value)); });
+            each([&](int& dropped) {
+                allProgress.insert(jsonr::qstr(key), Progress::fromJson(value, &dropped));
+            });
     });
     loadKey("history", false, [this](const Json& map, auto each) {
         for (const auto& [key, list] : map.items()) {

@@ -6,17 +6,18 @@
 // data changed, and emits changed() last.
 
 #include "data/languages.h"
+#include "platform/prefs.h"
 #include "services/meta.h"
 #include "services/records.h"
 #include "services/scoring.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
@@ -31,6 +32,8 @@ class AppState : public QObject {
     Q_PROPERTY(QString langCode READ langCodeValue NOTIFY changed)
     Q_PROPERTY(QStringList startupNotes READ startupNotesValue NOTIFY changed)
     Q_PROPERTY(bool secretsVolatile READ secretsVolatile NOTIFY changed)
+    // "mirsa can't save your changes: <reason>" while the preferences cannot be saved, else empty.
+    Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
     // The active profile's languages, as QML reads them.
     Q_PROPERTY(QVariantList myLangs READ myLangList NOTIFY changed)
 
@@ -55,9 +58,15 @@ public:
     // The account sync, registered by the account service.
     std::function<QCoro::Task<void>()> onSync;
 
+    enum Access {
+        ReadWrite,
+        // Never writes the preferences or the keyring: for commands that only read the state.
+        ReadOnly,
+    };
     // Loads the state from the preferences store, the keyring and the support directory.
-    QCoro::Task<void> init();
-    // Writes what the debounce timers still hold; called when the app quits.
+    QCoro::Task<void> init(Access access = ReadWrite);
+    // Writes what the debounce timers still hold and waits (at most keyringWait) for keys still
+    // on their way to the keyring; called when the app quits.
     void flush();
 
     const Profile& profile() const;
@@ -65,6 +74,7 @@ public:
     Progress& progress() { return progressFor(langCode); }
     // Keys and links could not be put in a keyring: they last for this run only.
     bool secretsVolatile() const;
+    QString saveProblem() const { return _saveProblem; }
 
     QDir supportDir() const { return _dir; }
     QDir scoreDir() const;
@@ -106,12 +116,14 @@ public:
     void removeWatch(const QString& key);
     QString _histKey() const { return profileId + QLatin1Char('|') + langCode; }
 
-    // Asks for an account sync 20 s after the last change, when signed in.
+    // Asks for an account sync 20 s after the last change (at most 2 minutes after the first
+    // of a run of changes), when signed in.
     void syncSoon();
     // Levels of titles: in memory, on disk, from the queue on this device or the shared server.
     QHash<QString, std::optional<Score>> scores;
     int scoredCount = 0;
-    // Scales the queue's pause, retry and server timers; tests shorten them.
+    // Scales the queue's pause, retry and server timers and the wait for a sync; tests shorten
+    // them.
     double timerScale = 1.0;
 
     void queueScore(const Meta& meta, bool urgent = false);
@@ -138,6 +150,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Saving the preferences started or stopped failing.
+    void saveProblemChanged();
     // Levelling a title on this device failed in a way that pauses the queue.
     void levellingPaused(const QString& key, const QString& failure);
 
@@ -147,12 +161,19 @@ private:
     QVariantList myLangList() const;
 
     void removeOldScoreDirs() const;
+    void openPrefs();
     template <typename ReadAll> void loadKey(const char* key, bool wantList, ReadAll&& readAll);
+    // Keeps stored bytes that cannot be read as recovered/<name>-<time>.<suffix>; gives the
+    // copy's path, or empty text when none could be kept.
+    QString keepCopy(const QString& name, const QString& suffix, const QByteArray& bytes);
     void recover(const QString& key, const QString& raw, const QString& what);
     QCoro::Task<void> loadSecrets();
     bool avatarAllowed(const QString& path) const;
+    void setSaveProblem(const std::optional<QString>& failure);
 
     void _saveProfiles();
+    // Puts a credential into the keyring unless it holds it or is being given it already.
+    void storeSecret(const QString& key, const QString& value);
     void writeProgress();
     void writeHistory();
     void write(const QString& key, const QString& value);
@@ -179,16 +200,26 @@ private:
     QDateTime _pausedUntil = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     QTimer _resumeTimer;
 
-    std::unique_ptr<QSettings> _prefs;
+    std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;
-    bool _writeFailing = false;
+    bool _readOnly = false;
+    QString _saveProblem;
     QHash<QString, QString> _bases;
-    // What the keyring holds, so a save only writes what changed.
+    // What the keyring is known to hold, so a save only writes what changed.
     QHash<QString, QString> _storedSecrets;
+    // Writes on their way to the keyring.
+    QHash<QString, QString> _writingSecrets;
+    // Keys that an older version kept in the clear in the preferences: they stay there until
+    // the keyring has taken them, so that where none answers they are not lost.
+    QHash<QString, QString> _plainSecrets;
+    // Indexer keys that an older version kept in the keyring under the indexer's name, by the
+    // keyring key they move to.
+    QHash<QString, QString> _movingFrom;
     QTimer _historyTimer;
     QTimer _progressTimer;
     QTimer _syncTimer;
+    QDeadlineTimer _syncBy; // the latest moment for the sync of the changes made so far
 };
 
 // The one AppState of the process.

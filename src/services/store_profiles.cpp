@@ -12,6 +12,11 @@
 
 namespace {
 
+QString indexerKey(const QString& profileId, const Indexer& indexer)
+{
+    return profileId + QStringLiteral("/indexer-id:") + indexer.id;
+}
+
 // Every credential of a profile with its keyring key "<profile id>/<field>".
 QList<std::pair<QString, QString*>> secretsOf(Profile& p)
 {
@@ -21,8 +26,19 @@ QList<std::pair<QString, QString*>> secretsOf(Profile& p)
         {prefix + "torbox", &p.torbox},     {prefix + "subServer", &p.subServer},
         {prefix + "groq", &p.groq},         {prefix + "session", &p.session}};
     for (Indexer& i : p.indexers)
-        out.append({prefix + "indexer:" + i.name, &i.key});
+        out.append({indexerKey(p.id, i), &i.key});
     return out;
+}
+
+// An id for the indexer at `position` that no other indexer of the profile has.
+QString unusedIndexerId(const Profile& p, qsizetype position)
+{
+    for (qsizetype n = position;; ++n) {
+        const QString id = QStringLiteral("i%1").arg(n);
+        if (std::none_of(p.indexers.cbegin(), p.indexers.cend(),
+                         [&](const Indexer& i) { return i.id == id; }))
+            return id;
+    }
 }
 
 } // namespace
@@ -39,29 +55,46 @@ QCoro::Task<void> AppState::loadSecrets()
         QString* field;
     };
     std::vector<Pending> pending;
-    bool inTheClear = false;
-    for (Profile& p : profiles)
+    bool idsGiven = false;
+    for (Profile& p : profiles) {
+        for (qsizetype n = 0; n < p.indexers.size(); ++n) {
+            Indexer& i = p.indexers[n];
+            if (!i.id.isEmpty()) continue;
+            // Stored by an older version, which kept the key in the keyring under the name.
+            i.id = unusedIndexerId(p, n);
+            idsGiven = true;
+            if (i.key.isEmpty())
+                _movingFrom.insert(indexerKey(p.id, i),
+                                   p.id + QStringLiteral("/indexer:") + i.name);
+        }
         for (const auto& [key, field] : secretsOf(p)) {
             if (field->isEmpty())
                 pending.push_back({key, field});
             else
-                inTheClear = true; // written by an older version; moved on the save below
+                _plainSecrets.insert(key, *field); // written by an older version; moved below
         }
+    }
 
     // One read first tells whether a keyring answers at all, so a missing one costs one wait.
     const auto take = [this](const Pending& p, const secret_store::Read& r) {
         if (r.value) {
             *p.field = *r.value;
-            _storedSecrets.insert(p.key, *r.value);
+            // Read from an indexer's old entry: it is yet to be stored under its own key.
+            if (!_movingFrom.contains(p.key)) _storedSecrets.insert(p.key, *r.value);
+        } else if (r.answered) {
+            _movingFrom.remove(p.key); // nothing to move
         }
     };
+    const auto readOf = [this](const Pending& p) {
+        return secret_store::read(_movingFrom.value(p.key, p.key), keyringWait);
+    };
     if (!pending.empty()) {
-        const auto first = co_await secret_store::read(pending.front().key, keyringWait);
+        const auto first = co_await readOf(pending.front());
         if (first.answered) {
             take(pending.front(), first);
             std::vector<QCoro::Task<secret_store::Read>> reads;
             for (size_t i = 1; i < pending.size(); ++i)
-                reads.push_back(secret_store::read(pending[i].key, keyringWait));
+                reads.push_back(readOf(pending[i]));
             for (size_t i = 1; i < pending.size(); ++i)
                 take(pending[i], co_await reads[i - 1]);
         } else {
@@ -70,7 +103,7 @@ QCoro::Task<void> AppState::loadSecrets()
     }
     if (!secret_store::persistent())
         logLine(QStringLiteral("no keyring answered: keys and links are kept for this run only"));
-    else if (inTheClear)
+    else if (!_plainSecrets.isEmpty() || !_movingFrom.isEmpty() || idsGiven)
         _saveProfiles();
 }
 
@@ -84,20 +117,49 @@ bool AppState::avatarAllowed(const QString& path) const
 
 void AppState::_saveProfiles()
 {
+    if (_readOnly) return; // not even the keyring
     Json list = Json::array();
     for (const Profile& stored : profiles) {
         Profile p = stored;
         for (const auto& [key, field] : secretsOf(p)) {
-            if (_storedSecrets.value(key) != *field) {
-                secret_store::write(key, *field);
-                _storedSecrets.insert(key, *field);
-            }
-            field->clear(); // the preferences never hold a credential
+            storeSecret(key, *field);
+            // The preferences never get a credential: only one an older version left there
+            // stays, as long as it is the one in use and no keyring has taken it.
+            if (_plainSecrets.value(key) != *field) _plainSecrets.remove(key);
+            *field = _plainSecrets.value(key);
         }
-        list.push_back(p.toJson());
+        Json json = p.toJson();
+        // An indexer whose key still waits under its name keeps no id in the preferences, so
+        // that the next start looks for it there again.
+        for (qsizetype n = 0; n < p.indexers.size(); ++n)
+            if (_movingFrom.contains(indexerKey(p.id, p.indexers[n])))
+                json["indexers"][size_t(n)].erase("id");
+        list.push_back(json);
     }
     write(QStringLiteral("profiles"), QString::fromStdString(list.dump()));
     write(QStringLiteral("profileId"), profileId);
+}
+
+void AppState::storeSecret(const QString& key, const QString& value)
+{
+    const auto writing = _writingSecrets.constFind(key);
+    if (!secret_store::persistent() ||
+        (writing != _writingSecrets.cend() ? *writing : _storedSecrets.value(key)) == value)
+        return;
+    _writingSecrets.insert(key, value);
+    secret_store::write(key, value, this, [this, key, value](bool took) {
+        if (_writingSecrets.value(key) == value) _writingSecrets.remove(key);
+        if (!took) return; // the next save tries again
+        _storedSecrets.insert(key, value);
+        // The copy in the clear goes once the keyring holds the key, and an indexer's entry under
+        // its old name once the preferences give the indexer its id.
+        const QString old = _movingFrom.take(key);
+        const bool plainGone = _plainSecrets.value(key) == value && _plainSecrets.remove(key);
+        if (old.isEmpty() && !plainGone) return;
+        _saveProfiles();
+        if (!old.isEmpty() && _saveProblem.isEmpty() && !_movingFrom.values().contains(old))
+            secret_store::write(old, QString());
+    });
 }
 
 QList<Lang> AppState::myLangs() const
@@ -147,7 +209,10 @@ void AppState::removeProfile(const QString& id)
         if (profiles[i].id != id) continue;
         for (const auto& [key, field] : secretsOf(profiles[i])) {
             secret_store::write(key, QString());
+            if (const QString old = _movingFrom.take(key); !old.isEmpty())
+                secret_store::write(old, QString());
             _storedSecrets.remove(key);
+            _plainSecrets.remove(key);
         }
         profiles.removeAt(i);
     }
@@ -213,5 +278,8 @@ QString AppState::_sharedServer() const
 void AppState::syncSoon()
 {
     if (profile().session.isEmpty()) return;
-    _syncTimer.start(20000);
+    // The player writes the history every 15 s: each change waits anew, but not beyond two
+    // minutes from the first, or a film would hold the sync off for as long as it plays.
+    if (!_syncTimer.isActive()) _syncBy.setRemainingTime(qint64(120000 * timerScale));
+    startTimer(_syncTimer, std::min(20000.0, double(_syncBy.remainingTime()) / timerScale));
 }

@@ -2,6 +2,7 @@
 // Levels of titles: the score store, the levelling queue on this device and the client of the
 // shared-levels server.
 
+#include "platform/private_files.h"
 #include "services/freq_load.h"
 #include "services/net.h"
 #include "services/net_reply.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 using namespace jsonr;
 using namespace std::chrono_literals;
@@ -123,11 +123,10 @@ QCoro::Task<void> AppState::storeScore(QString langId, QString scoreId, std::opt
     scores.insert(_scoreKey(langId, scoreId), score);
     const QString path = _scoreFile(langId, scoreId);
     if (!path.isEmpty()) {
-        // Written whole or not at all, so a crash never leaves half a score behind.
-        QSaveFile file(path);
-        if (!(file.open(QIODevice::WriteOnly) &&
-              file.write(QByteArray::fromStdString(scoreJson(score).dump())) >= 0 && file.commit()))
-            logLine(QStringLiteral("could not store the level of ") + scoreId);
+        // Written whole or not at all, so a crash or a full disk never leaves half a score.
+        if (const auto failure =
+                writeWhole(path, QByteArray::fromStdString(scoreJson(score).dump())))
+            logLine(QStringLiteral("could not store the level of %1: %2").arg(scoreId, *failure));
     }
     notifyListeners();
     co_return;
@@ -297,14 +296,16 @@ QCoro::Task<void> AppState::_askShared()
         if (const auto results = answer.find("results");
             results != answer.end() && results->is_object()) {
             for (const auto& [k, value] : results->items()) {
+                const auto job = takePending(qstr(k));
+                if (!job) continue;
                 std::optional<Score> score;
                 try {
                     if (!value.is_null()) score = Score::fromJson(value);
                 } catch (const Failure&) {
-                    continue; // an unreadable answer is no answer: the title stays pending
+                    // Asking again would give the same answer: the title is levelled here.
+                    _queueLocal(job->meta, job->lang, job->key);
+                    continue;
                 }
-                const auto job = takePending(qstr(k));
-                if (!job) continue;
                 co_await storeScore(job->lang.id, job->meta.scoreId(), score);
                 if (!alive) co_return;
                 _scoring.remove(job->key);

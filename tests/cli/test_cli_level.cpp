@@ -24,13 +24,6 @@ CliRun mirsa(const QStringList& args, const TestHome& home, QHash<QString, QStri
     return runMirsa(args, env);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Ten two-second cues of twenty listed words; "nube" (rank 1500) is three of them.
 const char* const spanishSrt = "1\n00:00:01,000 --> 00:00:03,000\nel gato\n\n"
                                "2\n00:00:04,000 --> 00:00:06,000\nla casa\n\n"
@@ -75,6 +68,7 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void levelsCatalogueTitlesThroughTheQueue();
+    void levellingTitlesLeavesTheProfilesAlone();
 };
 
 void TestCliLevel::cuesPrintsMilliseconds()
@@ -306,6 +300,34 @@ void TestCliLevel::levelsCatalogueTitlesThroughTheQueue()
     QVERIFY(QFileInfo::exists(home.path("scores4/es_tt1.json")));
     QVERIFY(r.err.contains("levelling 2 of 2"));
     QVERIFY(!home.prefs()->contains("lang")); // the learner's language is left alone
+}
+
+// Profiles of an older version, every key in the clear (so no keyring is asked) and the second
+// one active: the command reads them and writes nothing back, not even to move the keys.
+void TestCliLevel::levellingTitlesLeavesTheProfilesAlone()
+{
+    TestHome home;
+    FakeServer server; // the profile's own shared-levels server
+    server.route("/shared/scores", FakeServer::json({{"results", {{"es|tt1", nullptr}}}}));
+    Json profiles = Json::array();
+    for (const std::string id : {"p1", "p2"}) {
+        Json p{{"id", id}, {"name", id}, {"indexers", Json::array()}};
+        for (const char* key : {"manifest", "tmdb", "torbox", "groq", "session"})
+            p[key] = "PLAIN" + std::string(key) + "-" + id;
+        p["subServer"] = server.url("/shared").toStdString();
+        profiles.push_back(p);
+    }
+    {
+        auto prefs = home.prefs();
+        prefs->setValue("profiles", QString::fromStdString(profiles.dump()));
+        prefs->setValue("profileId", "p2");
+        prefs->setValue("lang", "fr");
+    }
+    const QByteArray before = fileBytes(home.path("preferences.ini"));
+    const CliRun r = mirsa({"level", "--lang", "es", "--title", "tt1"}, home);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(server.count("/shared/scores"), 1);
+    QCOMPARE(fileBytes(home.path("preferences.ini")), before);
 }
 
 QTEST_GUILESS_MAIN(TestCliLevel)

@@ -5,6 +5,7 @@
 #include "support/test_home.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -34,6 +35,27 @@ WatchEntry watched(const QString& k, qint64 ts, qint64 p = 0)
     return e;
 }
 
+// A signed-in installation whose syncs are only counted, with their times.
+struct Counted {
+    TestHome home;
+    AppState state;
+    QElapsedTimer clock;
+    QList<qint64> syncs; // ms from the start
+    explicit Counted(double timerScale)
+    {
+        home.prefs()->setValue(
+            "profiles",
+            R"([{"id":"p1","name":"Me","session":"tok","langs":["de","fr"]},{"id":"p2","name":"Ana"}])");
+        wait(state.init());
+        state.timerScale = timerScale;
+        state.onSync = [this]() -> QCoro::Task<void> {
+            syncs << clock.elapsed();
+            co_return;
+        };
+        clock.start();
+    }
+};
+
 QString failureOf(QCoro::Task<void>&& task)
 {
     try {
@@ -60,6 +82,8 @@ private Q_SLOTS:
     void signInFlows();
     void syncWithoutSessionSendsNothing();
     void mergeRules();
+    void levelMerge_data();
+    void levelMerge();
     void firstSyncOnlyTakesSettings();
     void malformedDocuments_data();
     void malformedDocuments();
@@ -70,6 +94,10 @@ private Q_SLOTS:
     void failedPutKeepsTheMerge();
     void offlineDeleteChangesNothing();
     void deleteAccountSignsOut();
+    void changesAskForASync_data();
+    void changesAskForASync();
+    void eachChangeWaitsAnew();
+    void aRunOfChangesWaitsTwoMinutesAtMost();
 
 private:
     AccountServer& server() { return *_server; }
@@ -212,6 +240,43 @@ void TestAccount::mergeRules()
     QCOMPARE(d.stored("history")[jsonr::sstr(d.state.profileId + "|de")].size(), 40u);
 }
 
+// Which level wins a merge: the side with more check-ins; with none on both sides, the incoming
+// one unless some words are known.
+void TestAccount::levelMerge_data()
+{
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<qint64>("base");
+    QTest::newRow("no check-ins, no known words: incoming") << R"({"level":"A2"})"
+                                                            << R"({"level":"B2","base":4500})"
+                                                            << "B2" << qint64(4500);
+    QTest::newRow("no check-ins, words known here: local") << R"({"level":"A2","known":["haus"]})"
+                                                           << R"({"level":"B2","base":4500})"
+                                                           << "A2" << qint64(-1);
+    QTest::newRow("no check-ins, words known there: local")
+        << R"({"level":"A2"})"
+        << R"({"level":"B2","base":4500,"known":["haus"]})"
+        << "A2" << qint64(-1);
+    QTest::newRow("check-ins only here: local") << R"({"level":"A2","base":1100,"checks":1})"
+                                                << R"({"level":"B2","base":4500})"
+                                                << "A2" << qint64(1100);
+}
+
+void TestAccount::levelMerge()
+{
+    QFETCH(QString, local);
+    QFETCH(QString, incoming);
+    QFETCH(QString, level);
+    QFETCH(qint64, base);
+    Device d;
+    d.progress("de") = Progress::fromJson(Json::parse(local.toStdString()));
+    d.state.importSync(
+        Json::parse(QString(R"({"progress":{"de":%1}})").arg(incoming).toStdString()), false);
+    QCOMPARE(d.progress("de").level, level);
+    QCOMPARE(d.progress("de").base.value_or(-1), base);
+}
+
 void TestAccount::firstSyncOnlyTakesSettings()
 {
     Device d;
@@ -237,6 +302,8 @@ void TestAccount::malformedDocuments_data()
         << R"({"progress":{"de":"x","fr":{"known":["chat"]}}})";
     QTest::newRow("progress entry with bad types")
         << R"({"progress":{"de":{"min":"many"},"fr":{"known":["chat"]}}})";
+    QTest::newRow("saved word without w")
+        << R"({"progress":{"fr":{"known":["chat"],"saved":[{"m":"x"},{"w":"chien"}]}}})";
     QTest::newRow("history entry without k")
         << R"({"history":{"de":[{"ts":5},{"k":"tt7","ts":6}]}})";
     QTest::newRow("history not a list") << R"({"history":{"de":{"k":"x"}}})";
@@ -256,6 +323,7 @@ void TestAccount::malformedDocuments()
     QVERIFY(d.state.watchEntry("tt1", "de"));
     QCOMPARE(d.state.profile().langs.size(), 6);
     if (doc.contains("chat")) QVERIFY(d.progress("fr").known.contains("chat"));
+    if (doc.contains("chien")) QVERIFY(d.progress("fr").isSaved("chien"));
     if (doc.contains("tt7")) QVERIFY(d.state.watchEntry("tt7", "de"));
 }
 
@@ -373,6 +441,76 @@ void TestAccount::deleteAccountSignsOut()
     QVERIFY(server().document("del@example.org").is_null());
     QCOMPARE(failureOf(d.account.signIn("del@example.org", "pw")),
              QStringLiteral("Wrong email or password"));
+}
+
+// Synced data changed: a sync 20 s later (200 ms at this scale); other changes ask for none.
+void TestAccount::changesAskForASync_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("syncs");
+    QTest::newRow("word marked known") << "markKnown" << true;
+    QTest::newRow("watch recorded") << "recordWatch" << true;
+    QTest::newRow("active profile changed") << "updateActive" << true;
+    QTest::newRow("other profile changed") << "updateOther" << false;
+    QTest::newRow("language added") << "toggleLang" << false;
+    QTest::newRow("language chosen") << "setLang" << false;
+    QTest::newRow("watch removed") << "removeWatch" << false;
+}
+
+void TestAccount::changesAskForASync()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, syncs);
+    Counted c(0.01);
+    if (change == "markKnown") c.state.markKnown("haus", "de");
+    if (change == "recordWatch") c.state.recordWatch("de", watched("tt1", 1));
+    if (change == "updateActive") c.state.updateProfile(c.state.profile());
+    if (change == "updateOther") c.state.updateProfile(c.state.profiles[1]);
+    if (change == "toggleLang") c.state.toggleLang("es");
+    if (change == "setLang") c.state.setLang("fr");
+    if (change == "removeWatch") c.state.removeWatch("tt1");
+    if (syncs) {
+        QTRY_COMPARE_WITH_TIMEOUT(c.syncs.size(), 1, 5000);
+        // Not before (a coarse timer may fire up to 5 % early).
+        QVERIFY2(c.syncs[0] >= 180, qPrintable(QString::number(c.syncs[0])));
+    } else {
+        QTest::qWait(600);
+        QCOMPARE(c.syncs.size(), 0);
+    }
+}
+
+void TestAccount::eachChangeWaitsAnew()
+{
+    Counted c(0.25); // 5 s
+    c.state.markKnown("haus", "de");
+    QTest::qWait(1500);
+    const qint64 last = c.clock.elapsed();
+    c.state.markKnown("baum", "de");
+    QTRY_COMPARE_WITH_TIMEOUT(c.syncs.size(), 1, 15000);
+    // 5 s after the second change, not 3.5 s (a coarse timer may fire up to 5 % early).
+    QVERIFY2(c.syncs[0] - last >= 4500, qPrintable(QString::number(c.syncs[0] - last)));
+    QTest::qWait(300);
+    QCOMPARE(c.syncs.size(), 1); // one for the two
+}
+
+// The player records the watch every 15 s: a sync still comes, 2 minutes after the first change.
+void TestAccount::aRunOfChangesWaitsTwoMinutesAtMost()
+{
+    Counted c(0.01); // 200 ms, at most 1.2 s
+    QList<qint64> changes;
+    while (c.syncs.isEmpty() && c.clock.elapsed() < 10000) {
+        changes << c.clock.elapsed();
+        c.state.recordWatch("de", watched("tt1", changes.last()));
+        QTest::qWait(50); // 5 s scaled
+    }
+    QVERIFY(!c.syncs.isEmpty());
+    // Unless the machine stalled between two changes for longer than the wait, only the limit
+    // can have brought it.
+    qint64 longestGap = 0;
+    for (qsizetype i = 1; i < changes.size() && changes[i] < c.syncs[0]; ++i)
+        longestGap = std::max(longestGap, changes[i] - changes[i - 1]);
+    if (longestGap < 180)
+        QVERIFY2(c.syncs[0] - changes[0] >= 1140, qPrintable(QString::number(c.syncs[0])));
 }
 
 QTEST_GUILESS_MAIN(TestAccount)

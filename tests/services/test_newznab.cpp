@@ -80,7 +80,7 @@ private Q_SLOTS:
 private:
     Indexer indexer(const QString& name, const QString& path, const QString& k = key) const
     {
-        return {name, server.url(path), k};
+        return {name, server.url(path), k, {}};
     }
     TestHome home;
     FakeServer server;
@@ -99,7 +99,7 @@ void TestNewznab::apiUrl_data()
 void TestNewznab::apiUrl()
 {
     QFETCH(QString, entered);
-    QCOMPARE((Indexer{"x", entered, ""}.apiUrl()), QStringLiteral("https://idx.example/api"));
+    QCOMPARE((Indexer{"x", entered, "", {}}.apiUrl()), QStringLiteral("https://idx.example/api"));
 }
 
 void TestNewznab::presetsFollowEndpoints()

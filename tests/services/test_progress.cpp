@@ -12,7 +12,7 @@ namespace {
 
 std::unique_ptr<AppState> started()
 {
-    auto prefs = prefs::open();
+    auto prefs = std::make_unique<QSettings>(prefs::filePath(), QSettings::IniFormat);
     prefs->setValue("lang", "de");
     prefs->sync();
     auto s = std::make_unique<AppState>();
@@ -151,27 +151,47 @@ void TestProgress::knownShareAndNewWords()
 
 void TestProgress::recordCheck_data()
 {
+    QTest::addColumn<qint64>("checksBefore");
+    QTest::addColumn<qint64>("baseBefore"); // -1: none, the level's rank (A1, 500)
     QTest::addColumn<double>("followed");
     QTest::addColumn<QList<int>>("counts"); // of words ranked 100, 8000 and unranked
     QTest::addColumn<qint64>("checks");
     QTest::addColumn<qint64>("base");
     QTest::addColumn<QString>("level");
     // 0.98 of 100 words is reached at the word ranked 8000: exp(0.4 ln 500 + 0.6 ln 8000)
-    QTest::newRow("first check-in")
-        << 0.95 << QList<int>{97, 2, 1} << qint64(1) << qint64(2639) << "B1";
+    QTest::newRow("first check-in") << qint64(0) << qint64(-1) << 0.95 << QList<int>{97, 2, 1}
+                                    << qint64(1) << qint64(2639) << "B1";
     QTest::newRow("99 words: too little text")
-        << 0.95 << QList<int>{97, 1, 1} << qint64(0) << qint64(-1) << "A1";
+        << qint64(0) << qint64(-1) << 0.95 << QList<int>{97, 1, 1} << qint64(0) << qint64(-1)
+        << "A1";
     // 0.86 is reached at rank 100, which counts as 300: exp(0.4 ln 500 + 0.6 ln 300) = 367.9
     QTest::newRow("rank below 300 counts as 300")
-        << 0.5 << QList<int>{100, 0, 0} << qint64(1) << qint64(368) << "A1";
+        << qint64(0) << qint64(-1) << 0.5 << QList<int>{100, 0, 0} << qint64(1) << qint64(368)
+        << "A1";
     // Coverage first reached by an unranked word: 60000, limited to 20000
     QTest::newRow("unranked words cap at 20000")
-        << 1.0 << QList<int>{50, 0, 50} << qint64(1)
+        << qint64(0) << qint64(-1) << 1.0 << QList<int>{50, 0, 50} << qint64(1)
         << qint64(std::llround(std::exp(0.4 * std::log(500.0) + 0.6 * std::log(20000.0)))) << "B2";
+    // Later check-ins weigh less. With 90, 5 and 5 words, 0.94 is reached at rank 8000 (0.98 and
+    // 0.86 would be elsewhere): exp(0.6 ln 2000 + 0.4 ln 8000) = 3482.2
+    QTest::newRow("second check-in: 0.4, and 0.94 for 0.8")
+        << qint64(1) << qint64(2000) << 0.8 << QList<int>{90, 5, 5} << qint64(2) << qint64(3482)
+        << "B1";
+    // With 72, 23 and 5 words, 0.72 is reached just at rank 100 (0.86 would be at 8000),
+    // which counts as 300: exp(0.6 ln 4000 + 0.4 ln 300) = 1419.7
+    QTest::newRow("fourth check-in: still 0.4, and 0.72 for 0.2")
+        << qint64(3) << qint64(4000) << 0.2 << QList<int>{72, 23, 5} << qint64(4) << qint64(1419)
+        << "A2";
+    // exp(0.75 ln 2000 + 0.25 ln 8000) = 2828.4
+    QTest::newRow("eleventh check-in: 0.25")
+        << qint64(10) << qint64(2000) << 0.8 << QList<int>{90, 5, 5} << qint64(11) << qint64(2828)
+        << "B1";
 }
 
 void TestProgress::recordCheck()
 {
+    QFETCH(qint64, checksBefore);
+    QFETCH(qint64, baseBefore);
     QFETCH(double, followed);
     QFETCH(QList<int>, counts);
     QFETCH(qint64, checks);
@@ -179,12 +199,14 @@ void TestProgress::recordCheck()
     QFETCH(QString, level);
     TestHome home;
     auto s = started();
+    Progress& p = s->progressFor("de");
+    p.checks = checksBefore;
+    if (baseBefore > 0) p.base = baseBefore;
     QList<std::tuple<QString, int, int>> words;
     const int ranks[] = {100, 8000, 0};
     for (int i = 0; i < 3; ++i)
         if (counts[i] > 0) words.append({QString("w%1").arg(i), counts[i], ranks[i]});
     s->recordCheck(scoreOf(words), "de", followed);
-    const Progress& p = s->progressFor("de");
     QCOMPARE(p.checks, checks);
     QCOMPARE(p.base.value_or(-1), base);
     QCOMPARE(p.level, level);

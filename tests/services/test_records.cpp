@@ -27,6 +27,7 @@ private Q_SLOTS:
     void unreadableRecordsThrow_data();
     void unreadableRecordsThrow();
     void progressDefaultsAndOrder();
+    void progressDropsBadWordsAlone();
     void watchEntryHasAllKeys();
     void metaSortsEpisodesAndDropsSpecials();
     void episodeAlternateKeys();
@@ -110,8 +111,8 @@ void TestRecords::unreadableRecordsThrow_data()
                                            << R"([1,2])";
     QTest::newRow("progress min as text") << "progress"
                                           << R"({"min":"ten"})";
-    QTest::newRow("progress saved word without w") << "progress"
-                                                   << R"({"saved":[{"m":"x"}]})";
+    QTest::newRow("progress saved not a list") << "progress"
+                                               << R"({"saved":{"w":"x"}})";
     QTest::newRow("progress base float") << "progress"
                                          << R"({"base":2.5})";
     QTest::newRow("history without k") << "history"
@@ -247,6 +248,23 @@ void TestRecords::nestingIsBounded()
     // Inside a document, the nesting counts from its top.
     const Json wrapped = jsonr::parse("[" + text + "]");
     QCOMPARE(!wrapped.is_discarded(), readable && depth < jsonr::maxDepth);
+}
+
+void TestRecords::progressDropsBadWordsAlone()
+{
+    int dropped = 0;
+    const Progress p = Progress::fromJson(
+        parse(
+            R"({"level":"B1","known":["a",5,"b",null],"unknown":[true,"c"],)"
+            R"("saved":[{"w":"gut"},{"m":"no word"},"text",{"w":"haus","t":"late"},{"w":"see"}]})"),
+        &dropped);
+    QCOMPARE(p.level, QStringLiteral("B1"));
+    QCOMPARE(p.known.list(), (QStringList{"a", "b"}));
+    QCOMPARE(p.unknown.list(), QStringList{"c"});
+    QCOMPARE(p.saved.size(), 2);
+    QCOMPARE(p.saved[0].w, QStringLiteral("gut"));
+    QCOMPARE(p.saved[1].w, QStringLiteral("see"));
+    QCOMPARE(dropped, 6);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

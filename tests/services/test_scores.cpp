@@ -71,6 +71,11 @@ private Q_SLOTS:
     void busyServerMovesUrgentTitlesHome();
     void unreachableServerLevelsHere();
     void oversizedSharedAnswerLevelsHere();
+    void unreadableServerAnswerLevelsHere();
+    void urgentPendingTitleIsAskedAgainSoon();
+    void estimateDoesNotReplaceAScore();
+    void sessionGoesToTheAppsServerOnly_data();
+    void sessionGoesToTheAppsServerOnly();
 
 private:
     void offer(const QString& type, const QString& id,
@@ -442,6 +447,91 @@ void TestScores::oversizedSharedAnswerLevelsHere()
     QVERIFY(fileText(home->path("player.log"))
                 .contains("shared levels unavailable (The answer is too large (over 8 MiB)); "
                           "scoring on this device"));
+}
+
+// A result the app cannot read would come again at every request: it is levelled here instead.
+void TestScores::unreadableServerAnswerLevelsHere()
+{
+    server->route("/shared/scores", FakeServer::json({{"results", {{"de|tt50", {{"level", 5}}}}}}));
+    offer("movie", "tt50", {{"deu", srt(50)}});
+    Profile p = state->profile();
+    p.subServer = server->url("/shared");
+    state->updateProfile(p);
+    state->queueScore(title("tt50"));
+    QTRY_VERIFY_WITH_TIMEOUT(state->scoreOf("tt50"), 10000);
+    QCOMPARE(state->scoreOf("tt50")->source, QStringLiteral("subtitles"));
+    QCOMPARE(server->count("/shared/scores"), 1);
+    QVERIFY(!state->isScoring("tt50"));
+}
+
+// A title waiting for the server is asked for again within 200 ms once a screen wants it
+// urgently, not at the next round 12 s later. Real time here: 12 s against 200 ms.
+void TestScores::urgentPendingTitleIsAskedAgainSoon()
+{
+    state->timerScale = 1;
+    server->route("/shared/scores", FakeServer::json(Json::object())); // nothing known yet
+    Profile p = state->profile();
+    p.subServer = server->url("/shared");
+    state->updateProfile(p);
+    QSignalSpy answered(state.get(), &AppState::changed);
+    state->queueScore(title("tt60"));
+    QTRY_COMPARE_WITH_TIMEOUT(server->count("/shared/scores"), 1, 5000);
+    QTRY_VERIFY(answered.count() > 0); // the answer is in; the next round is 12 s away
+    QVERIFY(state->isScoring("tt60"));
+    state->queueScore(title("tt60"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(server->count("/shared/scores"), 2, 5000);
+    const Json sent = Json::parse(server->requests.last().body.toStdString());
+    QVERIFY(sent["items"][0].value("urgent", false));
+}
+
+void TestScores::estimateDoesNotReplaceAScore()
+{
+    Score mine;
+    mine.level = "B1";
+    mine.tokens = 111;
+    mine.source = "other:es"; // an estimate of its own, so the title is asked for again
+    wait(state->storeScore("de", "tt61", mine));
+    Score theirs = mine;
+    theirs.tokens = 222;
+    theirs.source = "other:fr";
+    server->route("/shared/scores",
+                  FakeServer::json({{"estimates", {{"de|tt61", theirs.toJson()}}}}));
+    Profile p = state->profile();
+    p.subServer = server->url("/shared");
+    state->updateProfile(p);
+    QSignalSpy answered(state.get(), &AppState::changed);
+    state->queueScore(title("tt61"));
+    QVERIFY(state->isScoring("tt61"));
+    QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 5000);
+    QCOMPARE(server->count("/shared/scores"), 1);
+    QCOMPARE(state->scoreOf("tt61")->tokens, 111);
+}
+
+void TestScores::sessionGoesToTheAppsServerOnly_data()
+{
+    QTest::addColumn<bool>("ownServer");
+    QTest::newRow("signed in: the app's server, with the session") << false;
+    QTest::newRow("signed in, with a server of one's own: no session") << true;
+}
+
+void TestScores::sessionGoesToTheAppsServerOnly()
+{
+    QFETCH(bool, ownServer);
+    qputenv("MIRSA_ACCOUNT_BASE", server->url("/app").toUtf8());
+    server->route("/app/api/scores", FakeServer::json({{"results", {{"de|tt62", nullptr}}}}));
+    server->route("/own/scores", FakeServer::json({{"results", {{"de|tt62", nullptr}}}}));
+    Profile p = state->profile();
+    p.session = "SESSIONTOKEN";
+    if (ownServer) p.subServer = server->url("/own");
+    state->updateProfile(p);
+    state->queueScore(title("tt62"));
+    QTRY_VERIFY_WITH_TIMEOUT(!state->isScoring("tt62"), 5000);
+    qunsetenv("MIRSA_ACCOUNT_BASE");
+    QCOMPARE(server->count("/app/api/scores"), ownServer ? 0 : 1);
+    QCOMPARE(server->count("/own/scores"), ownServer ? 1 : 0);
+    for (const auto& r : server->requests)
+        QCOMPARE(r.header("authorization"),
+                 ownServer ? QByteArray() : QByteArray("Bearer SESSIONTOKEN"));
 }
 
 QTEST_GUILESS_MAIN(TestScores)

@@ -7,6 +7,7 @@
 #include "support/wait.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -23,12 +24,6 @@ std::unique_ptr<AppState> started()
     return s;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QStringList secrets{"https://addon.example/SECRETMANIFEST1/manifest.json",
                           "TMDBSECRET2",
                           "TORBOXSECRET3",
@@ -36,6 +31,23 @@ const QStringList secrets{"https://addon.example/SECRETMANIFEST1/manifest.json",
                           "GROQSECRET5",
                           "IDXSECRET6",
                           "SESSIONSECRET7"};
+
+// Two profiles as an older version stored them, with keys in the clear: the TMDB key only, or
+// every key (then nothing is left to read from a keyring).
+QString olderProfiles(bool everyKey)
+{
+    Json list = Json::array();
+    for (const std::string id : {"p1", "p2"}) {
+        Json p{{"id", id}, {"name", id}, {"tmdb", "PLAINTMDB-" + id}};
+        if (everyKey) {
+            for (const char* key : {"manifest", "torbox", "subServer", "groq", "session"})
+                p[key] = "PLAIN" + std::string(key) + "-" + id;
+            p["indexers"] = Json::array();
+        }
+        list.push_back(p);
+    }
+    return QString::fromStdString(list.dump());
+}
 
 Profile withSecrets(Profile p)
 {
@@ -57,7 +69,10 @@ private Q_SLOTS:
     void modeIsAnnounced();
     void secretsNeverInTheClear();
     void keyringRoundTrip();
-    void olderPlainSecretsMoveIntoKeyring();
+    void olderPlainSecretsStayUntilAKeyringHasThem_data();
+    void olderPlainSecretsStayUntilAKeyringHasThem();
+    void keyTypedJustBeforeQuittingIsKept();
+    void indexerKeysAreEachIndexersOwn();
 };
 
 void TestSecrets::modeIsAnnounced()
@@ -117,24 +132,133 @@ void TestSecrets::keyringRoundTrip()
     QVERIFY(!r.value); // a removed profile's keys leave the keyring with it
 }
 
-void TestSecrets::olderPlainSecretsMoveIntoKeyring()
+// Keys an older version kept in the clear are still read, move into a keyring where one
+// answers, and otherwise stay where they are, whatever else is saved; the second profile stays
+// the active one.
+void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem_data()
 {
+    QTest::addColumn<bool>("everyKey");
+    QTest::newRow("one key in the clear") << false;
+    QTest::newRow("every key in the clear") << true;
+}
+
+void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
+{
+    QFETCH(bool, everyKey);
     TestHome home;
     {
         auto prefs = home.prefs();
-        prefs->setValue("profiles", R"([{"id":"p1","name":"Me","tmdb":"OLDPLAINTMDB"}])");
-        prefs->sync();
+        prefs->setValue("profiles", olderProfiles(everyKey));
+        prefs->setValue("profileId", "p2");
     }
-    auto s = started();
-    QCOMPARE(s->profile().tmdb, QStringLiteral("OLDPLAINTMDB")); // still read
-    s->flush();
-    if (keyringExpected()) {
-        QVERIFY(!fileBytes(home.path("preferences.ini")).contains("OLDPLAINTMDB"));
-        QTest::qWait(300);
-        auto again = started();
-        QCOMPARE(again->profile().tmdb, QStringLiteral("OLDPLAINTMDB"));
+    const QString prefsFile = home.path("preferences.ini");
+    {
+        auto s = started();
+        QCOMPARE(s->profileId, QStringLiteral("p2"));
+        QCOMPARE(s->profile().tmdb, QStringLiteral("PLAINTMDB-p2"));
+        s->toggleLang("ko"); // any change saves the profiles
+        s->selectProfile("p1");
+        s->selectProfile("p2");
+        if (keyringExpected())
+            QTRY_VERIFY(!fileBytes(prefsFile).contains("PLAIN")); // once the keyring has them
+        else
+            QVERIFY(fileBytes(prefsFile).contains("PLAINTMDB-p1"));
+        QCOMPARE(home.prefs()->value("profileId").toString(), QStringLiteral("p2"));
+    }
+    auto again = started();
+    QCOMPARE(again->profile().id, QStringLiteral("p2"));
+    for (const Profile& p : again->profiles) {
+        QCOMPARE(p.tmdb, "PLAINTMDB-" + p.id);
+        if (everyKey) QCOMPARE(p.groq, "PLAINgroq-" + p.id);
     }
 }
 
-QTEST_GUILESS_MAIN(TestSecrets)
+// An older version kept indexer keys under the indexer's name, so two of one name shared a key
+// and a renamed one lost it. Each now has an entry under its id, moved there once.
+void TestSecrets::indexerKeysAreEachIndexersOwn()
+{
+    TestHome home;
+    const auto entry = [](const QString& key) {
+        return wait(secret_store::read(key, std::chrono::milliseconds(3000))).value;
+    };
+    if (keyringExpected()) {
+        secret_store::write("p1/indexer:Same", "OLDKEY");
+        secret_store::finishWrites(std::chrono::milliseconds(3000));
+    }
+    home.prefs()->setValue("profiles", R"([{"id":"p1","name":"Me","indexers":[)"
+                                       R"({"name":"Same","url":"https://a.example","key":""},)"
+                                       R"({"name":"Same","url":"https://b.example","key":""}]}])");
+    const auto storedIds = [&] {
+        QStringList ids;
+        const Json list = Json::parse(home.prefs()->value("profiles").toString().toStdString());
+        for (const Json& i : list[0]["indexers"])
+            ids << QString::fromStdString(i.value("id", "none"));
+        return ids;
+    };
+    if (!keyringExpected()) {
+        auto s = started();
+        s->toggleLang("ko");
+        // With nothing moved yet, the stored indexers stay as they were, for the next start.
+        QCOMPARE(storedIds(), (QStringList{"none", "none"}));
+        return;
+    }
+    {
+        auto s = started();
+        QCOMPARE(s->profile().indexers[0].key, QStringLiteral("OLDKEY"));
+        QCOMPARE(s->profile().indexers[1].key, QStringLiteral("OLDKEY"));
+        s->flush(); // the moves end
+        QVERIFY(!entry("p1/indexer:Same"));
+        Profile p = s->profile();
+        p.indexers[1].key = "NEWKEY";
+        s->updateProfile(p);
+        s->flush();
+    }
+    {
+        auto s = started();
+        QCOMPARE(s->profile().indexers[0].key, QStringLiteral("OLDKEY"));
+        QCOMPARE(s->profile().indexers[1].key, QStringLiteral("NEWKEY"));
+        Profile p = s->profile();
+        p.indexers[0].name = "Renamed";
+        s->updateProfile(p);
+        s->flush();
+    }
+    auto s = started();
+    QCOMPARE(s->profile().indexers[0].key, QStringLiteral("OLDKEY"));
+    QCOMPARE(storedIds(), (QStringList{"i0", "i1"}));
+    QVERIFY(!entry("p1/indexer:Same") && !entry("p1/indexer:Renamed"));
+}
+
+// Run as a process of its own (below): a key typed just before the app quits.
+int typeAKeyAndQuit()
+{
+    auto s = started();
+    Profile p = s->profile();
+    p.tmdb = "TYPEDATQUIT";
+    s->updateProfile(p);
+    s->flush(); // what the app does as it quits; the process ends right after
+    return 0;
+}
+
+void TestSecrets::keyTypedJustBeforeQuittingIsKept()
+{
+    if (!keyringExpected())
+        QSKIP("no private keyring session (run through tests/support/with-keyring)");
+    TestHome home;
+    QProcess quitter;
+    quitter.start(QCoreApplication::applicationFilePath(), {"--type-a-key-and-quit"});
+    QVERIFY(quitter.waitForFinished(20000));
+    QCOMPARE(quitter.exitCode(), 0);
+    const auto r = wait(secret_store::read("p1/tmdb", std::chrono::milliseconds(3000)));
+    QVERIFY(r.answered);
+    QCOMPARE(r.value, std::optional<QString>("TYPEDATQUIT"));
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains("--type-a-key-and-quit")) return typeAKeyAndQuit();
+    TestSecrets test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_secrets.moc"

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/store.h"
+#include "support/failing_disk.h"
 #include "support/test_home.h"
 #include "support/wait.h"
 
 #include <QCoroTask>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +43,16 @@ QString readFile(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
+// A saved word of about 150 bytes in the preferences.
+SavedWord word(int i)
+{
+    return {QStringLiteral("wort%1").arg(i), QStringLiteral("a meaning"),
+            QStringLiteral("Die Zeile, in der das Wort vorkam, ist ein ganzer Satz."),
+            QStringLiteral("Dark"), 1700000000000 + i};
+}
+
+const QString cannotSave = QStringLiteral("mirsa can't save your changes: ");
+
 } // namespace
 
 class TestStore : public QObject {
@@ -55,6 +69,13 @@ private Q_SLOTS:
     void logLineFormatAndCap();
     void logLineBeforeInitIsHarmless();
     void appStartsWithCorruptPreferences();
+    void failedSaveKeepsTheLastGoodFile_data();
+    void failedSaveKeepsTheLastGoodFile();
+    void damagedPreferencesAreCopiedFirst();
+    void unreadablePreferencesAreNeverReplaced_data();
+    void unreadablePreferencesAreNeverReplaced();
+    void storedFilesAreTheOwnersOnly_data();
+    void storedFilesAreTheOwnersOnly();
 };
 
 void TestStore::firstStart()
@@ -187,6 +208,9 @@ void TestStore::corruptValues_data()
     QTest::newRow("progress one bad record")
         << "progress"
         << R"({"p1|de":{"min":"x"},"p1|fr":{"level":"B1"}})" << 1;
+    QTest::newRow("progress one saved word without w")
+        << "progress"
+        << R"({"p1|de":{"level":"B1","saved":[{"w":"gut"},{"m":"no word"}],"known":["ja"]}})" << 1;
     QTest::newRow("history not json") << "history"
                                       << "{{" << 0;
     QTest::newRow("history list is a number") << "history"
@@ -219,6 +243,10 @@ void TestStore::corruptValues()
         if (kept == 0) QCOMPARE(s->profile().id, QStringLiteral("p1"));
     } else if (key == "progress") {
         loaded = int(s->allProgress.size());
+        if (value.contains("gut")) { // the bad word alone is left out
+            QCOMPARE(s->allProgress.value("p1|de").saved.size(), 1);
+            QVERIFY(s->allProgress.value("p1|de").known.contains("ja"));
+        }
     } else if (key == "history") {
         for (const auto& list : s->history)
             loaded += int(list.size());
@@ -298,6 +326,161 @@ void TestStore::appStartsWithCorruptPreferences()
     // SIGTERM ends the loop normally, which is where pending saves are written.
     QCOMPARE(mirsa.exitStatus(), QProcess::NormalExit);
     QCOMPARE(mirsa.exitCode(), 0);
+}
+
+// A save the disk refuses (a full small tmpfs, where the test may mount one, or a cap on file
+// size, always) leaves the last good file, is told once, and the next change saves everything.
+void TestStore::failedSaveKeepsTheLastGoodFile_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << true << "no space left on device";
+    QTest::newRow("file size cap") << false << "file too large";
+}
+
+void TestStore::failedSaveKeepsTheLastGoodFile()
+{
+    QFETCH(bool, tmpfs);
+    QFETCH(QString, reason);
+    TestHome home;
+    std::optional<SmallDisk> disk;
+    QString where = home.dir().path();
+    if (tmpfs) {
+        disk.emplace(64);
+        if (!disk->error().isEmpty()) QSKIP(qPrintable("cannot mount a tmpfs: " + disk->error()));
+        where = disk->path("home");
+        qputenv("MIRSA_HOME", where.toUtf8());
+    }
+    const QString file = where + "/preferences.ini";
+    auto s = started();
+    QSignalSpy told(s.get(), &AppState::saveProblemChanged);
+    for (int i = 0; i < 3; ++i)
+        s->saveWord(word(i), "de");
+    s->flush();
+    const QByteArray good = fileBytes(file);
+    QVERIFY(good.contains("wort2"));
+
+    std::optional<FileSizeCap> cap;
+    if (tmpfs)
+        disk->fill(8192);
+    else
+        cap.emplace(good.size() + 4096);
+    for (int i = 3; i < 300; ++i) // some 45 kB of progress
+        s->saveWord(word(i), "de");
+    s->flush();
+    QCOMPARE(fileBytes(file), good);
+    QCOMPARE(s->saveProblem(), cannotSave + reason);
+    s->markKnown("haus", "de");
+    s->flush();
+    QCOMPARE(fileBytes(file), good);
+    QCOMPARE(told.count(), 1); // told once, not at every save
+    QCOMPARE(QDir(where).entryList({"preferences*"}, QDir::Files), QStringList{"preferences.ini"});
+
+    if (tmpfs)
+        disk->unfill();
+    else
+        cap.reset();
+    s->markKnown("baum", "de");
+    s->flush();
+    QVERIFY(s->saveProblem().isEmpty());
+    QCOMPARE(told.count(), 2);
+    auto again = started();
+    QCOMPARE(again->progressFor("de").saved.size(), 300);
+    QVERIFY(again->progressFor("de").known.contains("haus"));
+}
+
+void TestStore::damagedPreferencesAreCopiedFirst()
+{
+    TestHome home;
+    QByteArray noise;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 4000; ++i)
+        noise += char(random.bounded(256));
+    writeFile(home.path("preferences.ini"), noise);
+    auto s = started();
+    const QStringList copies = recovered(home);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(copies[0].startsWith("preferences-") && copies[0].endsWith(".ini"));
+    QCOMPARE(fileBytes(home.path("recovered/" + copies[0])), noise);
+    QCOMPARE(s->startupNotes.size(), 1);
+    QVERIFY(s->startupNotes[0].contains(home.path("recovered/" + copies[0])));
+    QVERIFY(s->saveProblem().isEmpty());
+    s->setLang("fr"); // the copy is kept, so the file may be written afresh
+    QCOMPARE(home.prefs()->value("lang").toString(), QStringLiteral("fr"));
+}
+
+void TestStore::unreadablePreferencesAreNeverReplaced_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("a loop of links") << true;
+    QTest::newRow("no permission to read") << false;
+}
+
+void TestStore::unreadablePreferencesAreNeverReplaced()
+{
+    QFETCH(bool, loop);
+    TestHome home;
+    const QString file = home.path("preferences.ini");
+    if (loop) {
+        QVERIFY(QFile::link(file, file));
+    } else {
+        if (::geteuid() == 0) QSKIP("root may read any file");
+        writeFile(file, "[General]\nlang=fr\n");
+        QVERIFY(QFile::setPermissions(file, {}));
+    }
+    auto s = started();
+    QVERIFY2(s->saveProblem().startsWith(cannotSave + "the preferences file can't be read ("),
+             qPrintable(s->saveProblem()));
+    QSignalSpy told(s.get(), &AppState::saveProblemChanged);
+    s->setLang("de");
+    s->markKnown("haus");
+    s->flush();
+    QCOMPARE(told.count(), 0); // told at start-up already
+    if (loop) {
+        QCOMPARE(QFileInfo(file).symLinkTarget(), file);
+    } else {
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(fileBytes(file), QByteArray("[General]\nlang=fr\n"));
+    }
+}
+
+void TestStore::storedFilesAreTheOwnersOnly_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("support folder made now") << false;
+    QTest::newRow("support folder of an earlier version") << true;
+}
+
+void TestStore::storedFilesAreTheOwnersOnly()
+{
+    QFETCH(bool, earlier);
+    TestHome home;
+    const QString support = home.path("support");
+    qputenv("MIRSA_HOME", support.toUtf8());
+    if (earlier) {
+        QVERIFY(QDir().mkdir(support, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther));
+        writeFile(support + "/preferences.ini", "[General]\nmetas=nope\n");
+        QVERIFY(QFile::setPermissions(support + "/preferences.ini",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    }
+    auto s = started();
+    s->setLang("fr");
+    s->logLine("a line");
+    wait(s->storeScore("de", "tt1", std::nullopt));
+    const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions folder = file | QFile::ExeOwner;
+    QCOMPARE(modeOf(support), folder);
+    QCOMPARE(modeOf(support + "/preferences.ini"), file);
+    QCOMPARE(modeOf(support + "/player.log"), file);
+    QCOMPARE(modeOf(support + "/scores4"), folder);
+    QCOMPARE(modeOf(support + "/scores4/de_tt1.json"), file);
+    if (earlier) {
+        QCOMPARE(modeOf(support + "/recovered"), folder);
+        const QStringList copies = QDir(support + "/recovered").entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(modeOf(support + "/recovered/" + copies[0]), file);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStore)

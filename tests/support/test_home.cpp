@@ -3,7 +3,8 @@
 
 #include "platform/prefs.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QTest>
 
 TestHome::TestHome()
     : _previous(qgetenv("MIRSA_HOME"))
@@ -21,7 +22,7 @@ TestHome::~TestHome()
 
 std::unique_ptr<QSettings> TestHome::prefs() const
 {
-    return prefs::open();
+    return std::make_unique<QSettings>(prefs::filePath(), QSettings::IniFormat);
 }
 
 QByteArray fixture(const QString& name)
@@ -29,4 +30,25 @@ QByteArray fixture(const QString& name)
     QFile f(QStringLiteral(MIRSA_FIXTURES "/") + name);
     if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
     return f.readAll();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QFile::Permissions modeOf(const QString& path)
+{
+    // Without the "User" bits, which repeat the owner's or another's for this process.
+    return QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A fresh support directory and preferences file for one test (through MIRSA_HOME), and the
-// project's own small fixture files.
+// A fresh support directory and preferences file for one test (through MIRSA_HOME), the
+// project's own small fixture files, and the files a test reads and writes.
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -27,3 +28,10 @@ private:
 
 // The bytes of tests/fixtures/<name>; fails the test run when the file is missing.
 QByteArray fixture(const QString& name);
+
+// A file's bytes, or "<missing>".
+QByteArray fileBytes(const QString& path);
+// Writes the file, failing the test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The file's permission bits for owner, group and others.
+QFile::Permissions modeOf(const QString& path);

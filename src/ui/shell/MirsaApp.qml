@@ -43,9 +43,18 @@ T.ApplicationWindow {
             messages.show(text, ms);
         }
     }
-    // What could not be read at start-up is told once.
+    // Changes that cannot be saved are told when saving starts failing.
+    Connections {
+        target: App
+        function onSaveProblemChanged() {
+            if (App.saveProblem.length > 0)
+                messages.show(App.saveProblem, 8000);
+        }
+    }
+    // What could not be read at start-up, or cannot be saved from the start, is told once.
     Component.onCompleted: {
-        if (App.startupNotes.length > 0)
-            messages.show(Array.from(App.startupNotes).join(" "), 8000);
+        const notes = Array.from(App.startupNotes).concat(App.saveProblem.length > 0 ? [App.saveProblem] : []);
+        if (notes.length > 0)
+            messages.show(notes.join(" "), 8000);
     }
 }

@@ -5,8 +5,10 @@
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
+#include "ui/shell/engine.h"
 #include "ui/shell/theme.h"
 
+#include <QQmlApplicationEngine>
 #include <QtTest>
 
 class TestShell : public QObject {
@@ -136,6 +138,30 @@ private Q_SLOTS:
         QCOMPARE(view.root()->property("accent").value<QColor>(), QColor(palette::accent));
         QCOMPARE(view.root()->property("surface").value<QColor>(), QColor(palette::surface));
         QCOMPARE(view.root()->property("ink").value<QColor>(), QColor(palette::text));
+    }
+
+    // Saving that starts failing is told in the window's message bar.
+    void failedSaveShowsInTheMessageBar()
+    {
+        QQmlApplicationEngine engine;
+        prepareEngine(engine);
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        auto* bar = window->findChild<QQuickItem*>(QStringLiteral("messageBar"));
+        QVERIFY(bar);
+        QVERIFY(!reallyVisible(bar));
+        // A folder where the preferences file was: no file can take its place.
+        const QString file = home->path("preferences.ini");
+        QFile::remove(file);
+        QVERIFY(QDir().mkdir(file));
+        app().setLang("fr");
+        QVERIFY(app().saveProblem().startsWith("mirsa can't save your changes: "));
+        QCOMPARE(bar->property("text").toString(), app().saveProblem());
+        QTRY_VERIFY(reallyVisible(bar));
+        QVERIFY(QDir().rmdir(file));
+        app().setLang("de");
+        QVERIFY(app().saveProblem().isEmpty());
     }
 
     void levelColors_data()
