@@ -5,11 +5,10 @@
 #include "services/endpoints.h"
 #include "services/epub.h"
 #include "services/net.h"
-#include "services/xml_fail.h"
+#include "services/xml_records.h"
 
 #include <QRegularExpression>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <array>
 #include <optional>
@@ -27,18 +26,6 @@ QString gutenberg(const QString& pathAndQuery)
 enum Field { Id, Title, Content, FieldCount };
 constexpr std::array<QLatin1String, FieldCount> fieldNames{
     QLatin1String("id"), QLatin1String("title"), QLatin1String("content")};
-
-struct OpenEntry {
-    qsizetype slot = 0;
-    std::array<std::optional<QString>, FieldCount> fields;
-};
-
-struct Frame {
-    int entry = -1; // this element is the open entry at this index
-    int owner = -1; // this element is a field of the open entry at this index
-    int field = -1;
-    qsizetype textStart = 0;
-};
 
 // The title without a trailing "\s*\([A-Za-z ]+\)$", a note such as a language in brackets.
 // Read backwards from the end: a pattern unanchored at its start would retry from every space.
@@ -59,15 +46,15 @@ QString withoutNote(QString title)
     return title;
 }
 
-std::optional<Book> finish(const OpenEntry& e)
+std::optional<Book> finish(const std::vector<std::optional<QString>>& fields)
 {
     static const QRegularExpression bookPath(QStringLiteral("/ebooks/([0-9]+)"));
-    const auto id = bookPath.match(e.fields[Id].value_or(QString()));
+    const auto id = bookPath.match(fields[Id].value_or(QString()));
     if (!id.hasMatch()) return std::nullopt;
     Book b;
     b.id = id.captured(1);
-    b.title = withoutNote(ecma::trimmed(e.fields[Title].value_or(QString())));
-    b.content = ecma::trimmed(e.fields[Content].value_or(QString()));
+    b.title = withoutNote(ecma::trimmed(fields[Title].value_or(QString())));
+    b.content = ecma::trimmed(fields[Content].value_or(QString()));
     return b;
 }
 
@@ -82,66 +69,15 @@ QString bookSearchQuery(const QString& langCode, const QString& query)
         .replace(QLatin1Char(' '), QLatin1Char('+'));
 }
 
-// Entries and their id, title and content children by full name; the text of a child is all
-// the text below it, gathered in one buffer shared by the open children.
+// Entries and their id, title and content children by full name.
 QList<Book> parseOpds(const QString& xml)
 {
-    QXmlStreamReader reader(xml);
-    reader.setNamespaceProcessing(false);
     std::vector<std::optional<Book>> placed;
-    std::vector<OpenEntry> open;
-    std::vector<Frame> stack;
-    QString buffer;
-    int capturing = 0;
-
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            Frame frame;
-            const QStringView name = reader.qualifiedName();
-            if (!stack.empty() && stack.back().entry >= 0) {
-                OpenEntry& e = open[size_t(stack.back().entry)];
-                for (int f = 0; f < FieldCount; ++f) {
-                    if (name == fieldNames[size_t(f)] && !e.fields[size_t(f)]) {
-                        e.fields[size_t(f)] = QString();
-                        frame.owner = stack.back().entry;
-                        frame.field = f;
-                        frame.textStart = buffer.size();
-                        ++capturing;
-                        break;
-                    }
-                }
-            }
-            if (name == u"entry") {
-                frame.entry = int(open.size());
-                open.emplace_back().slot = qsizetype(placed.size());
-                placed.emplace_back();
-            }
-            stack.push_back(frame);
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (capturing > 0) buffer += reader.text();
-            break;
-        case QXmlStreamReader::EndElement: {
-            if (stack.empty()) break;
-            const Frame frame = stack.back();
-            stack.pop_back();
-            if (frame.field >= 0) {
-                open[size_t(frame.owner)].fields[size_t(frame.field)] = buffer.mid(frame.textStart);
-                if (--capturing == 0) buffer.clear();
-            }
-            if (frame.entry >= 0) {
-                placed[size_t(open.back().slot)] = finish(open.back());
-                open.pop_back();
-            }
-            break;
-        }
-        default: break;
-        }
-    }
-    if (reader.hasError()) throw XmlFail::of(reader);
-
+    readXmlRecords(xml, {.record = QLatin1String("entry"),
+                         .fields = fieldNames,
+                         .started = [&](qsizetype) { placed.emplace_back(); },
+                         .ended = [&](qsizetype entry,
+                                      auto& fields) { placed[size_t(entry)] = finish(fields); }});
     QList<Book> books;
     for (auto& s : placed)
         if (s) books.append(std::move(*s));

@@ -2,7 +2,7 @@
 // Reading a feed into episodes: no network here, so the fuzzer and the benchmark call it alone.
 #include "services/ecma_text.h"
 #include "services/podcasts.h"
-#include "services/xml_fail.h"
+#include "services/xml_records.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -26,23 +26,35 @@ int transcriptRank(QStringView type)
     return 1;
 }
 
-// An item whose end tag has not come yet.
+// What an item's children other than its fields give, until its end tag.
 struct OpenItem {
-    qsizetype slot = 0; // its place among the items, by start tag
     bool enclosureSeen = false;
     QString url;
     int transcriptRank = 0;
     std::optional<QString> transcriptUrl;
     std::optional<QString> transcriptType;
-    std::array<std::optional<QString>, FieldCount> fields;
 };
 
-struct Frame {
-    int item = -1;  // this element is the item at this index of the open items
-    int owner = -1; // this element is a field of the open item at this index
-    int field = -1;
-    qsizetype textStart = 0;
-};
+void readChild(OpenItem& it, const QXmlStreamReader& reader)
+{
+    if (reader.qualifiedName() == u"enclosure") {
+        if (!it.enclosureSeen) {
+            it.enclosureSeen = true;
+            it.url = reader.attributes().value(QLatin1String("url")).toString();
+        }
+    } else if (reader.name() == u"transcript") {
+        const QXmlStreamAttributes attrs = reader.attributes();
+        if (attrs.hasAttribute(QLatin1String("url"))) {
+            const QString type = attrs.value(QLatin1String("type")).toString();
+            const int rank = transcriptRank(type);
+            if (rank > it.transcriptRank) {
+                it.transcriptRank = rank;
+                it.transcriptUrl = attrs.value(QLatin1String("url")).toString();
+                it.transcriptType = type;
+            }
+        }
+    }
+}
 
 int wholeNumber(const std::optional<QString>& text)
 {
@@ -52,102 +64,44 @@ int wholeNumber(const std::optional<QString>& text)
     return ok ? n : 0;
 }
 
-std::optional<PodEpisode> finish(OpenItem& it)
+std::optional<PodEpisode> finish(OpenItem& it, std::vector<std::optional<QString>>& fields)
 {
     if (it.url.isEmpty()) return std::nullopt;
+    for (auto& field : fields)
+        if (field) field = ecma::trimmed(*field);
     PodEpisode e;
     e.url = std::move(it.url);
     e.transcriptUrl = std::move(it.transcriptUrl);
     e.transcriptType = std::move(it.transcriptType);
-    e.title = it.fields[Title].value_or(QStringLiteral("Episode"));
-    e.pubDate = std::move(it.fields[PubDate]);
-    e.duration = std::move(it.fields[Duration]);
-    e.number = wholeNumber(it.fields[EpisodeNo]);
+    e.title = fields[Title].value_or(QStringLiteral("Episode"));
+    e.pubDate = std::move(fields[PubDate]);
+    e.duration = std::move(fields[Duration]);
+    e.number = wholeNumber(fields[EpisodeNo]);
     return e;
 }
 
 // The items in document order, each from its direct children: the enclosure by its full name,
 // everything else by its local name, so prefixed iTunes and podcast-namespace elements count.
-// Namespace processing is off, so a feed that uses a prefix it never declares still reads. The
-// text of a field is gathered in one buffer shared by all open fields, which keeps pathological
-// nesting linear.
 QList<PodEpisode> readItems(const QString& text)
 {
-    QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
     std::vector<std::optional<PodEpisode>> placed;
     std::vector<OpenItem> open;
-    std::vector<Frame> stack;
-    QString buffer;
-    int capturing = 0;
-
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            Frame frame;
-            if (!stack.empty() && stack.back().item >= 0) {
-                const int owner = stack.back().item;
-                OpenItem& it = open[size_t(owner)];
-                const QStringView local = reader.name();
-                if (reader.qualifiedName() == u"enclosure") {
-                    if (!it.enclosureSeen) {
-                        it.enclosureSeen = true;
-                        it.url = reader.attributes().value(QLatin1String("url")).toString();
-                    }
-                } else if (local == u"transcript") {
-                    const QXmlStreamAttributes attrs = reader.attributes();
-                    if (attrs.hasAttribute(QLatin1String("url"))) {
-                        const QString type = attrs.value(QLatin1String("type")).toString();
-                        const int rank = transcriptRank(type);
-                        if (rank > it.transcriptRank) {
-                            it.transcriptRank = rank;
-                            it.transcriptUrl = attrs.value(QLatin1String("url")).toString();
-                            it.transcriptType = type;
-                        }
-                    }
-                }
-                for (int f = 0; f < FieldCount; ++f) {
-                    if (local == fieldNames[size_t(f)] && !it.fields[size_t(f)]) {
-                        it.fields[size_t(f)] = QString(); // taken, even if it stays empty
-                        frame.owner = owner;
-                        frame.field = f;
-                        frame.textStart = buffer.size();
-                        ++capturing;
-                        break;
-                    }
-                }
-            }
-            if (reader.qualifiedName() == u"item") {
-                frame.item = int(open.size());
-                open.emplace_back().slot = qsizetype(placed.size());
-                placed.emplace_back();
-            }
-            stack.push_back(frame);
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (capturing > 0) buffer += reader.text();
-            break;
-        case QXmlStreamReader::EndElement: {
-            if (stack.empty()) break;
-            const Frame frame = stack.back();
-            stack.pop_back();
-            if (frame.field >= 0) {
-                open[size_t(frame.owner)].fields[size_t(frame.field)] =
-                    ecma::trimmed(buffer.mid(frame.textStart));
-                if (--capturing == 0) buffer.clear();
-            }
-            if (frame.item >= 0) {
-                OpenItem& it = open.back();
-                placed[size_t(it.slot)] = finish(it);
-                open.pop_back();
-            }
-            break;
-        }
-        default: break;
-        }
-    }
-    if (reader.hasError()) throw XmlFail::of(reader);
+    readXmlRecords(
+        text,
+        {.record = QLatin1String("item"),
+         .fields = fieldNames,
+         .fieldsByLocalName = true,
+         .started =
+             [&](qsizetype) {
+                 open.emplace_back();
+                 placed.emplace_back();
+             },
+         .child = [&](qsizetype, const QXmlStreamReader& child) { readChild(open.back(), child); },
+         .ended =
+             [&](qsizetype item, auto& fields) {
+                 placed[size_t(item)] = finish(open.back(), fields);
+                 open.pop_back();
+             }});
 
     QList<PodEpisode> episodes;
     episodes.reserve(qsizetype(placed.size()));

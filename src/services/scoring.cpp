@@ -313,112 +313,133 @@ struct Text {
     }
 };
 
-} // namespace
-
-Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, const QString& source,
-                 std::optional<double> minutes)
+// The kept lines' words: sound descriptions and speaker labels cleaned away, song lines dropped.
+Text readText(const QStringList& lines, const Lang& lang)
 {
-    const QString& f = lang.freqCode;
-    const bool arabic = f == u"ar";
-    const bool german = lang.id == u"de";
-
     Text text;
     for (const QString& line : lines)
         if (const std::optional<QString> c = cleanLine(line)) text.add(*c, lang);
+    return text;
+}
 
-    auto words = [&] { return size_t(text.wordIds.size()); };
-    // The list's rank of each word (rankOf); -1 until it is needed. Most words are listed as
-    // they stand and are looked up all at once; the others take rankOf's longer ways once each.
-    std::vector<int> base(words());
+// The list's rank of each word (rankOf); -1 until it is needed. Most words are listed as they
+// stand and are looked up all at once; the others take rankOf's longer ways once each.
+class BaseRanks {
+public:
+    BaseRanks(const Text& text, FreqList& freq, const Lang& lang)
+        : text(text)
+        , freq(freq)
+        , lang(lang)
+        , ranks(size_t(text.wordIds.size()))
     {
-        std::vector<QStringView> all(words());
+        std::vector<QStringView> all(ranks.size());
         for (size_t w = 0; w < all.size(); ++w)
             all[w] = text.word(int(w));
         const std::vector<const int*> listed = freq.ranks.findAll(all);
         for (size_t w = 0; w < all.size(); ++w)
-            base[w] = listed[w] ? *listed[w] : -1;
+            ranks[w] = listed[w] ? *listed[w] : -1;
     }
-    auto baseRank = [&](int w) {
-        int& r = base[size_t(w)];
+
+    int operator()(int w)
+    {
+        int& r = ranks[size_t(w)];
         if (r < 0) r = freq.rankOf(text.word(w), lang);
         return r;
-    };
-
-    // Words that are never counted.
-    std::vector<char> excluded(words(), 0);
-
-    // Names: capitalised inside lines and never seen in lower case, or often capitalised and
-    // rare. German capitalises every noun, so it is left out.
-    if (!german) {
-        std::vector<char> lower(words(), 0), midCaps(words(), 0);
-        std::vector<int> caps(words(), 0);
-        for (const Text::Tok& t : text.toks) {
-            Text::Seen& s = text.seens[size_t(t.seen)];
-            if (!s.capital) {
-                lower[size_t(t.word)] = 1;
-            } else if (!text.isShouted(s, text.seenIds.keyAt(t.seen))) {
-                ++caps[size_t(t.word)];
-                if (t.pos > 0) midCaps[size_t(t.word)] = 1;
-            }
-        }
-        for (size_t w = 0; w < words(); ++w) {
-            if (lower[w]) continue;
-            if (midCaps[w] || (caps[w] >= 3 && baseRank(int(w)) > 1000)) // baseRank is rankOf
-                excluded[w] = 1;
-        }
     }
 
-    // Arabic: an unlisted word that comes back is a name or a dialect form the list lacks.
-    if (arabic) {
-        std::vector<int> unlisted(words(), 0);
-        for (const Text::Tok& t : text.toks)
-            if (baseRank(t.word) == notFoundRank && ++unlisted[size_t(t.word)] >= 2)
-                excluded[size_t(t.word)] = 1;
-    }
+    // Words added to the text since are looked up when needed.
+    void grow() { ranks.resize(size_t(text.wordIds.size()), -1); }
 
-    // OCR repair, only when the damage is widespread enough to be OCR and not chance.
-    if (lang.canScore) {
-        std::vector<std::pair<int, QString>> repairs;
-        for (size_t w = 0; w < words(); ++w)
-            if (baseRank(int(w)) == notFoundRank)
-                if (auto fixed = freq.ocrFix(text.word(int(w))))
-                    repairs.emplace_back(int(w), *fixed);
-        if (repairs.size() >= 5) {
-            std::vector<int> to(words());
-            for (size_t w = 0; w < to.size(); ++w)
-                to[w] = int(w);
-            for (auto& [w, fixed] : repairs)
-                to[size_t(w)] = text.wordId(fixed);
-            for (Text::Tok& t : text.toks)
-                t.word = to[size_t(t.word)];
-            base.resize(words(), -1);
-            excluded.resize(words(), 0);
-        }
-    }
-
-    // The rank a word is counted with, or -1 when it is never counted; depends on the word only.
-    std::vector<int> counted(words(), -2);
-    auto countedRank = [&](int w) {
-        int& r = counted[size_t(w)];
-        if (r != -2) return r;
-        const QStringView word = text.word(w);
-        int rank = baseRank(w);
-        r = -1;
-        if (arabic && (tripled(word) || (rank == notFoundRank && word.size() <= 4))) return r;
-        if (rank > rare && lang.canScore && (word.size() <= 3 || repeatedSyllable(word))) return r;
-        if (lang.canScore) rank = freq.stemRank(word, rank);
-        if (rank > rare && compoundLanguage(f)) rank = freq.compoundRank(word, rank);
-        return r = rank;
-    };
-
+private:
+    const Text& text;
+    FreqList& freq;
+    const Lang& lang;
     std::vector<int> ranks;
-    ranks.reserve(text.toks.size());
-    std::vector<int> count(words(), 0), rankOf(words(), 0);
-    std::vector<int> order; // words in the order they were first counted
-    qsizetype spoken = 0;
+};
+
+// Names: capitalised inside lines and never seen in lower case, or often capitalised and rare.
+void excludeNames(Text& text, BaseRanks& baseRank, std::vector<char>& excluded)
+{
+    const size_t words = excluded.size();
+    std::vector<char> lower(words, 0), midCaps(words, 0);
+    std::vector<int> caps(words, 0);
+    for (const Text::Tok& t : text.toks) {
+        Text::Seen& s = text.seens[size_t(t.seen)];
+        if (!s.capital) {
+            lower[size_t(t.word)] = 1;
+        } else if (!text.isShouted(s, text.seenIds.keyAt(t.seen))) {
+            ++caps[size_t(t.word)];
+            if (t.pos > 0) midCaps[size_t(t.word)] = 1;
+        }
+    }
+    for (size_t w = 0; w < words; ++w) {
+        if (lower[w]) continue;
+        if (midCaps[w] || (caps[w] >= 3 && baseRank(int(w)) > 1000)) // baseRank is rankOf
+            excluded[w] = 1;
+    }
+}
+
+// An unlisted word that comes back is a name or a dialect form the list lacks.
+void excludeRecurringUnlisted(const Text& text, BaseRanks& baseRank, std::vector<char>& excluded)
+{
+    std::vector<int> unlisted(excluded.size(), 0);
+    for (const Text::Tok& t : text.toks)
+        if (baseRank(t.word) == notFoundRank && ++unlisted[size_t(t.word)] >= 2)
+            excluded[size_t(t.word)] = 1;
+}
+
+// Unlisted words the list can repair count as their repaired forms, only when the damage is
+// widespread enough to be OCR and not chance.
+void repairOcr(Text& text, BaseRanks& baseRank, FreqList& freq, std::vector<char>& excluded)
+{
+    std::vector<std::pair<int, QString>> repairs;
+    for (size_t w = 0; w < excluded.size(); ++w)
+        if (baseRank(int(w)) == notFoundRank)
+            if (auto fixed = freq.ocrFix(text.word(int(w)))) repairs.emplace_back(int(w), *fixed);
+    if (repairs.size() < 5) return;
+    std::vector<int> to(excluded.size());
+    for (size_t w = 0; w < to.size(); ++w)
+        to[w] = int(w);
+    for (auto& [w, fixed] : repairs)
+        to[size_t(w)] = text.wordId(fixed);
+    for (Text::Tok& t : text.toks)
+        t.word = to[size_t(t.word)];
+    baseRank.grow();
+    excluded.resize(size_t(text.wordIds.size()), 0);
+}
+
+// The rank a word is counted with, or -1 when it is never counted; depends on the word only.
+int countedRank(QStringView word, int rank, const Lang& lang, FreqList& freq)
+{
+    if (lang.freqCode == u"ar" && (tripled(word) || (rank == notFoundRank && word.size() <= 4)))
+        return -1;
+    if (rank > rare && lang.canScore && (word.size() <= 3 || repeatedSyllable(word))) return -1;
+    if (lang.canScore) rank = freq.stemRank(word, rank);
+    if (rank > rare && compoundLanguage(lang.freqCode)) rank = freq.compoundRank(word, rank);
+    return rank;
+}
+
+// The tokens that count, with their ranks, and how often each word counts.
+struct Counts {
+    std::vector<int> ranks;         // one per counted token
+    std::vector<int> count, rankOf; // per word: tokens counted, the rank they count with
+    std::vector<int> order;         // words in the order they were first counted
+    qsizetype spoken = 0;           // tokens of the kept lines
+};
+
+Counts countTokens(const Text& text, BaseRanks& baseRank, const std::vector<char>& excluded,
+                   const Lang& lang, FreqList& freq)
+{
+    const bool german = lang.id == u"de";
+    const size_t words = excluded.size();
+    std::vector<int> counted(words, -2); // countedRank of each word; -2 until asked
+    Counts c;
+    c.ranks.reserve(text.toks.size());
+    c.count.assign(words, 0);
+    c.rankOf.assign(words, 0);
     qsizetype t = 0;
     for (const qsizetype end : text.lineEnd) {
-        spoken += end - t;
+        c.spoken += end - t;
         for (; t < end; ++t) {
             const Text::Tok& tok = text.toks[size_t(t)];
             const size_t w = size_t(tok.word);
@@ -427,23 +448,27 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
             if (baseRank(tok.word) == notFoundRank && !german && tok.pos > 0 &&
                 text.seens[size_t(tok.seen)].capital)
                 continue;
-            const int rank = countedRank(tok.word);
+            int& rank = counted[w];
+            if (rank == -2) rank = countedRank(text.word(tok.word), baseRank(tok.word), lang, freq);
             if (rank < 0) continue;
             // A rare word that a text repeats adds only a few entries however often it occurs.
-            if (rank > rare && count[w] >= int(ranks.size() / 1000) + 2) {
-                ++count[w];
+            if (rank > rare && c.count[w] >= int(c.ranks.size() / 1000) + 2) {
+                ++c.count[w];
                 continue;
             }
-            ranks.push_back(rank);
-            if (count[w]++ == 0) order.push_back(int(w));
-            rankOf[w] = rank;
+            c.ranks.push_back(rank);
+            if (c.count[w]++ == 0) c.order.push_back(int(w));
+            c.rankOf[w] = rank;
         }
     }
+    return c;
+}
 
-    Score score;
-    score.source = source;
-    if (ranks.empty()) return score;
-
+// The ranks at 85 % and 95 %, the share of each band and of unknown words, the speed and the
+// level.
+void measure(Score& score, std::vector<int>& ranks, qsizetype spoken, std::optional<double> minutes,
+             const QString& f)
+{
     // Two places of the sorted ranks are needed, not the whole order.
     const size_t n = ranks.size();
     const double dn = double(n);
@@ -466,20 +491,46 @@ Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, con
     if (minutes && *minutes > 0.5) score.wpm = double(spoken) / *minutes / speedFactor(f);
     const int adjusted = int(std::round(double(score.r85) / rankFactor(f)));
     score.level = levels[size_t(levelIndex(adjusted, score.wpm))];
+}
 
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return count[size_t(a)] > count[size_t(b)]; });
-    const size_t keep = std::min<size_t>(order.size(), 2500);
+// The most counted words first (the first counted first among equals), at most 2500, with their
+// counts and ranks.
+void keepWords(Score& score, Counts& c, const Text& text)
+{
+    std::stable_sort(c.order.begin(), c.order.end(),
+                     [&](int a, int b) { return c.count[size_t(a)] > c.count[size_t(b)]; });
+    const size_t keep = std::min<size_t>(c.order.size(), 2500);
     score.words.reserve(qsizetype(keep));
     score.ranks.reserve(qsizetype(keep));
     for (size_t i = 0; i < keep; ++i) {
-        const int w = order[i];
+        const int w = c.order[i];
         const QString word = text.word(w).toString();
-        score.words.append({word, count[size_t(w)]});
-        score.ranks.insert(word, rankOf[size_t(w)]);
+        score.words.append({word, c.count[size_t(w)]});
+        score.ranks.insert(word, c.rankOf[size_t(w)]);
     }
-    score.tokens = int(n);
-    score.uniques = int(order.size());
-    score.avgLine = lines.isEmpty() ? 0 : double(spoken) / double(lines.size());
+}
+
+} // namespace
+
+Score scoreLines(const QStringList& lines, const Lang& lang, FreqList& freq, const QString& source,
+                 std::optional<double> minutes)
+{
+    Text text = readText(lines, lang);
+    BaseRanks baseRank(text, freq, lang);
+    std::vector<char> excluded(size_t(text.wordIds.size()), 0); // words never counted
+    // German capitalises every noun.
+    if (lang.id != u"de") excludeNames(text, baseRank, excluded);
+    if (lang.freqCode == u"ar") excludeRecurringUnlisted(text, baseRank, excluded);
+    if (lang.canScore) repairOcr(text, baseRank, freq, excluded);
+    Counts counts = countTokens(text, baseRank, excluded, lang, freq);
+
+    Score score;
+    score.source = source;
+    if (counts.ranks.empty()) return score;
+    measure(score, counts.ranks, counts.spoken, minutes, lang.freqCode);
+    keepWords(score, counts, text);
+    score.tokens = int(counts.ranks.size());
+    score.uniques = int(counts.order.size());
+    score.avgLine = lines.isEmpty() ? 0 : double(counts.spoken) / double(lines.size());
     return score;
 }
