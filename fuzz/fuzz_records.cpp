@@ -25,7 +25,7 @@ template <typename Read> void stable(const Json& j, Read read)
 void readAs(const Json& j)
 {
     stable(j, Profile::fromJson);
-    stable(j, Progress::fromJson);
+    stable(j, [](const Json& p) { return Progress::fromJson(p); });
     stable(j, SavedWord::fromJson);
     stable(j, WatchEntry::fromJson);
     stable(j, [](const Json& m) { return Meta::fromJson(m, QStringLiteral("series")); });
