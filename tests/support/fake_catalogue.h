@@ -32,6 +32,8 @@ public:
     // Searches for these names are answered after slowMs.
     QSet<QString> slow;
     int slowMs = 1500;
+    // While set, every catalogue search fails with a 500.
+    bool catalogueDown = false;
     int subsDelayMs = 0;
 
 private:
