@@ -15,6 +15,8 @@ ColumnLayout {
     readonly property ProfileEditor editor: profileEditor
     // Saved or deleted: the sheet closes.
     signal done
+    // The sheet asks before the profile goes.
+    signal deleteAsked
     spacing: 10
 
     ProfileEditor {
@@ -135,7 +137,7 @@ ColumnLayout {
             text: "Delete profile"
             flat: true
             Material.foreground: Theme.pink
-            onClicked: profileEditor.deleteProfile()
+            onClicked: form.deleteAsked()
         }
         Item {
             Layout.fillWidth: true
