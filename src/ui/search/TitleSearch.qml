@@ -65,7 +65,11 @@ Rectangle {
                 icon: "close"
                 label: "Clear"
                 iconSize: 20
-                onClicked: field.clear()
+                onClicked: {
+                    field.clear();
+                    ctl.clear();
+                    field.forceActiveFocus();
+                }
             }
         }
     }
@@ -77,6 +81,16 @@ Rectangle {
         width: Math.min(parent.width - 40, 560)
         visible: !ctl.submitted
         text: "Search any film or show. Open it to see how hard it is and whether it has your language’s audio."
+        color: Theme.mutedText
+        wrapMode: Text.Wrap
+    }
+    BodyText {
+        anchors.top: bar.bottom
+        anchors.topMargin: 24
+        x: 20
+        width: Math.min(parent.width - 40, 560)
+        visible: text !== ""
+        text: ctl.emptyText
         color: Theme.mutedText
         wrapMode: Text.Wrap
     }
