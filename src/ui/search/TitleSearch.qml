@@ -7,6 +7,7 @@ import Mirsa
 // Search any title; the results level themselves as they show.
 Rectangle {
     id: screen
+    objectName: "titleSearch"
     property alias controller: ctl
     color: Theme.background
     // The page opens ready to type.

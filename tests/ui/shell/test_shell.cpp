@@ -5,7 +5,10 @@
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
+#include "ui/shell/engine.h"
 #include "ui/shell/theme.h"
+
+#include <QQmlApplicationEngine>
 
 #include <QtTest>
 
@@ -108,6 +111,48 @@ private Q_SLOTS:
             QVERIFY(!reallyVisible(before[(tab + 1) % 5]));
         }
         QCOMPARE(screens(), before);
+    }
+
+    void desktopKeys()
+    {
+        View view("PageStack { id: stack; focus: true; initialItem: Shell {}\n"
+                  "Component.onCompleted: Nav.stack = stack }",
+                  {1000, 700});
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        auto* shell = view.root()->property("currentItem").value<QQuickItem*>();
+        auto depth = [&] { return view.root()->property("depth").toInt(); };
+        for (int tab : {3, 1, 4, 0, 2}) {
+            QTest::keyClick(&view.window(), Qt::Key(Qt::Key_1 + tab), Qt::AltModifier);
+            QCOMPARE(shell->property("currentTab").toInt(), tab);
+        }
+        // Ctrl+F opens the search once; a tab's key goes back to the tabs.
+        QTest::keyClick(&view.window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(depth(), 2);
+        QTest::keyClick(&view.window(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(depth(), 2);
+        QTest::keyClick(&view.window(), Qt::Key_4, Qt::AltModifier);
+        QTRY_COMPARE(depth(), 1);
+        QCOMPARE(shell->property("currentTab").toInt(), 3);
+    }
+
+    void quitAndFullScreenKeys()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QQmlApplicationEngine engine;
+        prepareEngine(engine);
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F11);
+        QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+        QTest::keyClick(window, Qt::Key_F11);
+        QTRY_COMPARE(window->visibility(), QWindow::Windowed);
+        // Ctrl+Q closes the window the way its close button does, so it is flushed the same way.
+        QSignalSpy closing(window, SIGNAL(closing(QQuickCloseEvent*)));
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(closing.size(), 1);
+        QTRY_VERIFY(!window->isVisible());
     }
 
     void watchTabLeadsToProfile()
