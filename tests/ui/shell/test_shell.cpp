@@ -113,6 +113,23 @@ private Q_SLOTS:
         QCOMPARE(screens(), before);
     }
 
+    void watchTabKeepsItsScrollPosition()
+    {
+        View view("Shell {}", {1000, 400});
+        auto* page = view.find("homePage");
+        QTRY_VERIFY(page->property("contentHeight").toReal() > 700);
+        page->setProperty("contentY", 200.0);
+        QTRY_COMPARE(page->property("contentY").toReal(), 200.0);
+        for (const QString& label : QStringList{"Listen", "Words", "Profile"}) {
+            view.click(label);
+            QTest::qWait(50);
+            view.click("Watch");
+            QTRY_VERIFY(reallyVisible(page));
+            QCoreApplication::processEvents();
+            QCOMPARE(page->property("contentY").toReal(), 200.0);
+        }
+    }
+
     void desktopKeys()
     {
         View view("PageStack { id: stack; focus: true; initialItem: Shell {}\n"
