@@ -6,6 +6,7 @@
 #include "support/view.h"
 #include "support/wait.h"
 #include "ui/shell/engine.h"
+#include "ui/shell/messages.h"
 #include "ui/shell/theme.h"
 
 #include <QQmlApplicationEngine>
@@ -170,6 +171,34 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(closing.size(), 1);
         QTRY_VERIFY(!window->isVisible());
+    }
+
+    void ankiCopyShowsTheMessageBar()
+    {
+        SavedWord word;
+        word.w = "Haus";
+        word.m = "house";
+        app().saveWord(word, app().langCode);
+        QQmlApplicationEngine engine;
+        prepareEngine(engine);
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* bar = window->findChild<QQuickItem*>("messageBar");
+        QVERIFY(bar);
+        QTRY_VERIFY(!reallyVisible(bar));
+        QTest::keyClick(window, Qt::Key_4, Qt::AltModifier);
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = window->findChild<QQuickItem*>("copyForAnki")) &&
+                    reallyVisible(button));
+        QSignalSpy shown(&Messages::instance(), &Messages::shown);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(shown.size(), 1);
+        QTRY_VERIFY(reallyVisible(bar));
+        QCOMPARE(bar->property("text").toString(),
+                 "Copied. In Anki: File › Import, then paste into a .txt file first.");
+        app().unsave("Haus", app().langCode);
     }
 
     void watchTabLeadsToProfile()
