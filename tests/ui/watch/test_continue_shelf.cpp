@@ -194,6 +194,11 @@ private Q_SLOTS:
             if (item->objectName() == "progressFill") fills << item->width();
         std::sort(fills.begin(), fills.end());
         QCOMPARE(fills, (QList<qreal>{0, 116}));
+        // Neither card has a picture: the play circle stands alone on the card colour.
+        const auto items = allItems(view.root());
+        QVERIFY(std::none_of(items.begin(), items.end(), [](QQuickItem* item) {
+            return reallyVisible(item) && item->property("name").toString() == "film";
+        }));
 
         view.root()->setProperty("kind", "podcast");
         QVERIFY(!view.root()->isVisible());
