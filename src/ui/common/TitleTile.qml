@@ -15,7 +15,7 @@ Item {
     property TitleList titles
 
     implicitWidth: 124
-    implicitHeight: 230
+    implicitHeight: 240
 
     Component.onCompleted: titles?.requestLevel(index)
 
@@ -57,10 +57,13 @@ Item {
         anchors.top: title.bottom
         anchors.topMargin: 1
         width: parent.width
+        objectName: "tileStatus"
         text: tile.status
         size: 12
         color: Theme.mutedText
+        // "Level from English subs" is wider than a tile: two lines, never cut short.
+        wrapMode: Text.Wrap
         elide: Text.ElideRight
-        maximumLineCount: 1
+        maximumLineCount: 2
     }
 }

@@ -112,6 +112,17 @@ private Q_SLOTS:
         QCOMPARE(profileColor(-2), QColor(0xFF86E0A9));
     }
 
+    void longestTileStatusFits()
+    {
+        View view("TitleTile { index: 0; name: 'Frozen'; poster: ''; level: 'A2'; "
+                  "status: 'Level from English subs' }",
+                  {124, 240});
+        auto* status = view.find("tileStatus");
+        QVERIFY(!status->property("truncated").toBool());
+        const QRectF box = status->mapRectToItem(view.root(), status->boundingRect());
+        QVERIFY2(box.bottom() <= view.root()->implicitHeight(), qPrintable(QString::number(box.bottom())));
+    }
+
     void tileStatusLines()
     {
         auto& s = app();
