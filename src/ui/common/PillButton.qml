@@ -9,11 +9,11 @@ Rectangle {
     property bool filled: true
     signal clicked
 
-    implicitWidth: label.implicitWidth + (filled ? 36 : 16)
+    implicitWidth: label.implicitWidth + (filled ? 36 : 12)
     implicitHeight: 36
     radius: height / 2
     color: filled ? Theme.accent : "transparent"
-    opacity: tap.pressed ? 0.7 : 1
+    opacity: !enabled ? 0.4 : tap.pressed ? 0.7 : 1
     Accessible.role: Accessible.Button
     Accessible.name: text
 
