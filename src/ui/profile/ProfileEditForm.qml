@@ -94,7 +94,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         objectName: "nameField"
         Layout.fillWidth: true
         text: profileEditor.name
@@ -105,7 +105,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         objectName: "linkField"
         Layout.fillWidth: true
         text: profileEditor.link

@@ -48,7 +48,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: nameField
         objectName: "nameField"
         visible: ctl.mode === AccountSheetController.SignUp
@@ -63,7 +63,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: emailField
         objectName: "emailField"
         visible: !form.asksCode
@@ -79,7 +79,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: codeField
         objectName: "codeField"
         visible: form.asksCode
@@ -98,7 +98,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: passwordField
         objectName: "passwordField"
         visible: ctl.mode !== AccountSheetController.Code

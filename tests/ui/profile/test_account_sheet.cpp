@@ -9,6 +9,7 @@
 #include "support/wait.h"
 #include "ui/profile/account_card_controller.h"
 #include "ui/profile/account_sheet_controller.h"
+#include "ui/shell/theme.h"
 #include "ui/shell/messages.h"
 
 #include <QSignalSpy>
@@ -409,6 +410,18 @@ void TestAccountSheet::switchingModesClearsTheErrorAndSignInFitsOneRow()
     auto* popupItem = qvariant_cast<QQuickItem*>(sheet.popup()->property("contentItem"));
     const QRectF inside = popupItem->mapRectToScene(popupItem->boundingRect());
     QVERIFY(boxes[0].left() >= inside.left() && boxes[2].right() <= inside.right());
+
+    // The e-mail and password fields are outlined all round by a 1 px line, not underlined.
+    int outlined = 0;
+    for (auto* item : allItems(sheet.view.window().contentItem())) {
+        if (item->objectName() != "fieldOutline" || !reallyVisible(item)) continue;
+        QObject* border = item->property("border").value<QObject*>();
+        QCOMPARE(border->property("width").toReal(), 1.0);
+        const QColor colour = border->property("color").value<QColor>();
+        QVERIFY(colour == Theme::line() || colour == Theme::accent());
+        ++outlined;
+    }
+    QCOMPARE(outlined, 2);
 
     ctl->setProperty("email", QStringLiteral("nobody@example.org"));
     ctl->setProperty("password", QStringLiteral("wrong"));
