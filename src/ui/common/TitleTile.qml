@@ -19,6 +19,9 @@ Item {
 
     Component.onCompleted: titles?.requestLevel(index)
 
+    HoverHandler {
+        id: hover
+    }
     Poster {
         id: art
         width: parent.width
@@ -40,6 +43,16 @@ Item {
             y: 8
             visible: tile.dub
             text: "DUB"
+        }
+        // Under the pointer the poster is outlined.
+        Rectangle {
+            objectName: "tileHover"
+            anchors.fill: parent
+            radius: art.radius
+            color: "transparent"
+            border.width: 2
+            border.color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.6)
+            visible: hover.hovered
         }
     }
     BodyText {
