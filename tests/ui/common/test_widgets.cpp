@@ -158,6 +158,15 @@ private Q_SLOTS:
         QTRY_VERIFY(chip->property("color").value<QColor>() != idle);
     }
 
+    void mainActionsArePills()
+    {
+        View view("AccentButton { text: 'Make account' }", {300, 100});
+        auto* pill = view.find("accentPill");
+        QVERIFY(pill->height() > 0);
+        QCOMPARE(pill->property("radius").toReal(), pill->height() / 2);
+        QCOMPARE(pill->property("color").value<QColor>(), Theme::accent());
+    }
+
     void longestTileStatusFits()
     {
         View view("TitleTile { index: 0; name: 'Frozen'; poster: ''; level: 'A2'; "
