@@ -136,6 +136,7 @@ public:
     QCoro::Task<void> storeScore(QString langId, QString scoreId, std::optional<Score> score);
     // None for fewer than 10 cues or a language that cannot be levelled.
     QCoro::Task<std::optional<Score>> scoreCues(QList<Cue> cues, Lang lang, QString source);
+    // None when the catalogue has no such title; throws when it could not be asked.
     QCoro::Task<std::optional<Meta>> resolvePick(QString title, QString type);
     static QString _scoreKey(const QString& langId, const QString& scoreId);
     // The score file of a key; empty when the id cannot name a file safely.

@@ -356,12 +356,8 @@ QCoro::Task<std::optional<Meta>> AppState::resolvePick(QString title, QString ty
 {
     const QString key = type + QLatin1Char('|') + title;
     if (const auto it = metas.constFind(key); it != metas.cend()) co_return *it;
-    std::optional<Meta> found;
-    try {
-        found = co_await searchTitle(title, type);
-    } catch (const std::exception&) {
-        co_return std::nullopt;
-    }
+    // A failed search is passed on: the row tells "not reached" from "not found".
+    const std::optional<Meta> found = co_await searchTitle(title, type);
     if (!found) co_return std::nullopt;
     metas.insert(key, *found);
     Json all = Json::object();

@@ -129,7 +129,10 @@ FakeServer::Response FakeCatalogue::search(const FakeServer::Request& r) const
     const QString path = r.url.path(QUrl::FullyDecoded);
     const QString type = path.section('/', 3, 3);
     const QString query = path.section(QStringLiteral("search="), 1).chopped(5);
-    const int found = query.startsWith(QLatin1String("many")) ? 15 : 1;
+    if (catalogueDown) return FakeServer::text("{}", 500);
+    const int found = query.startsWith(QLatin1String("many"))   ? 15
+                      : query.startsWith(QLatin1String("none")) ? 0
+                                                                : 1;
     Json metas = Json::array();
     for (int i = 0; i < found; ++i) {
         const QString name = found == 1 ? query : QStringLiteral("%1 %2").arg(query).arg(i + 1);

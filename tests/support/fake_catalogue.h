@@ -5,10 +5,10 @@
 // TMDB and its images.
 //
 // The catalogue finds one title of exactly the name searched for; a search starting "many"
-// finds 15 of each kind. TMDB serves `perPage` titles a page, the first of them the same on
-// every page of a shelf; the key decides the rest: "refused" gets 401, "broken" 500, "empty" empty
-// pages, "pages-N" N pages and then empty ones, "fail-N" a 500 at page N, any other key pages
-// without end. The subtitles add-on knows no title.
+// finds 15 of each kind, one starting "none" nothing. TMDB serves `perPage` titles a page, the
+// first of them the same on every page of a shelf; the key decides the rest: "refused" gets
+// 401, "broken" 500, "empty" empty pages, "pages-N" N pages and then empty ones, "fail-N" a 500
+// at page N, any other key pages without end. The subtitles add-on knows no title.
 
 #include "support/fake_server.h"
 
@@ -32,6 +32,8 @@ public:
     // Searches for these names are answered after slowMs.
     QSet<QString> slow;
     int slowMs = 1500;
+    // While set, every catalogue search fails with a 500.
+    bool catalogueDown = false;
     int subsDelayMs = 0;
 
 private:

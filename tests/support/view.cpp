@@ -50,6 +50,18 @@ QPoint centreOf(const QQuickItem* item)
     return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
 }
 
+QColor dimmingOf(QQuickWindow& window)
+{
+    // The dimming is the overlay's one child that is not a popup.
+    for (auto* layer : window.contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay") || !layer->isVisible()) continue;
+        for (auto* child : layer->childItems())
+            if (child->isVisible() && !child->inherits("QQuickPopupItem"))
+                return child->property("color").value<QColor>();
+    }
+    return {};
+}
+
 bool reallyVisible(const QQuickItem* item)
 {
     for (; item; item = item->parentItem())

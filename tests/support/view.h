@@ -3,6 +3,7 @@
 
 // A view of the app's QML module in a window of its own, for tests that drive screens.
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -45,5 +46,7 @@ template <typename T> T* controllerOf(QQuickItem* screen)
 QList<QQuickItem*> allItems(QQuickItem* item);
 // Whether the item and all its ancestors are visible.
 bool reallyVisible(const QQuickItem* item);
+// The colour the open modal dialog dims the window with; invalid when nothing dims it.
+QColor dimmingOf(QQuickWindow& window);
 // The item's centre in its window, where a click on it lands.
 QPoint centreOf(const QQuickItem* item);

@@ -3,10 +3,24 @@ import QtQuick
 import QtQuick.Controls
 import Mirsa
 
-// A main action: filled with the accent, its label dark like the theme's text on colour.
+// A main action: an accent pill like every other button of the app, its label dark like the
+// theme's text on colour.
 Button {
     id: control
     highlighted: true
+    leftPadding: 20
+    rightPadding: 20
+    background: Rectangle {
+        objectName: "accentPill"
+        implicitWidth: 64
+        implicitHeight: 40
+        radius: height / 2
+        color: !control.enabled ? Theme.line
+             : control.down ? Qt.darker(Theme.accent, 1.1)
+             : control.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent
+        border.width: control.visualFocus ? 2 : 0
+        border.color: Theme.text
+    }
     contentItem: BodyText {
         text: control.text
         size: 14

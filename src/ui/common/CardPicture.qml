@@ -7,12 +7,14 @@ import Mirsa
 Rectangle {
     id: box
     property string url
+    // Off where something else already sits in the middle, like a play circle.
+    property bool filmIcon: true
     radius: 14
     color: Theme.card
 
     Icon {
         anchors.centerIn: parent
-        visible: box.url === ""
+        visible: box.filmIcon && box.url === ""
         name: "film"
         size: 30
         color: Theme.mutedText

@@ -14,8 +14,12 @@ Rectangle {
     implicitWidth: 44
     implicitHeight: 44
     radius: 12
-    color: tap.pressed ? Theme.card : "transparent"
+    color: tap.pressed ? Theme.card : hover.hovered ? Theme.surface : "transparent"
     border.color: outlined ? Theme.line : "transparent"
+    activeFocusOnTab: true
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     Accessible.role: Accessible.Button
     Accessible.name: label
 
@@ -24,11 +28,13 @@ Rectangle {
         name: button.icon
         size: button.iconSize
     }
+    FocusRing {}
     TapHandler {
         id: tap
         onTapped: button.clicked()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
 }

@@ -13,8 +13,12 @@ Rectangle {
     implicitWidth: content.implicitWidth + 28
     implicitHeight: 36
     radius: height / 2
-    color: selected ? Theme.accent : Theme.surface
+    color: selected ? Theme.accent : hover.hovered ? Theme.card : Theme.surface
     border.color: selected ? Theme.accent : Theme.line
+    activeFocusOnTab: true
+    Keys.onSpacePressed: chip.tapped()
+    Keys.onReturnPressed: chip.tapped()
+    Keys.onEnterPressed: chip.tapped()
     Behavior on color { ColorAnimation { duration: 200 } }
 
     Row {
@@ -37,10 +41,12 @@ Rectangle {
             color: chip.selected ? Theme.background : Theme.text
         }
     }
+    FocusRing {}
     TapHandler {
         onTapped: chip.tapped()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
 }

@@ -13,9 +13,13 @@ Rectangle {
     implicitWidth: Math.max(44, label.implicitWidth + 28)
     implicitHeight: 34
     radius: height / 2
-    color: selected ? tone : "transparent"
+    color: selected ? tone : hover.hovered ? Qt.rgba(tone.r, tone.g, tone.b, 0.14) : "transparent"
     border.color: selected ? tone : Theme.line
     Behavior on color { ColorAnimation { duration: 200 } }
+    activeFocusOnTab: true
+    Keys.onSpacePressed: chip.tapped()
+    Keys.onReturnPressed: chip.tapped()
+    Keys.onEnterPressed: chip.tapped()
     Accessible.role: Accessible.Button
     Accessible.name: level
 
@@ -27,10 +31,12 @@ Rectangle {
         weight: Font.Bold
         color: chip.selected ? Theme.background : chip.tone
     }
+    FocusRing {}
     TapHandler {
         onTapped: chip.tapped()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
 }

@@ -9,11 +9,16 @@ Rectangle {
     property bool filled: true
     signal clicked
 
-    implicitWidth: label.implicitWidth + (filled ? 36 : 16)
+    implicitWidth: label.implicitWidth + (filled ? 36 : 12)
     implicitHeight: 36
     radius: height / 2
-    color: filled ? Theme.accent : "transparent"
-    opacity: tap.pressed ? 0.7 : 1
+    color: filled ? (hover.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent)
+                  : hover.hovered ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.12) : "transparent"
+    opacity: !enabled ? 0.4 : tap.pressed ? 0.7 : 1
+    activeFocusOnTab: true
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     Accessible.role: Accessible.Button
     Accessible.name: text
 
@@ -25,11 +30,13 @@ Rectangle {
         weight: Font.DemiBold
         color: button.filled ? Theme.background : Theme.accent
     }
+    FocusRing {}
     TapHandler {
         id: tap
         onTapped: button.clicked()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
 }

@@ -15,10 +15,13 @@ Item {
     property TitleList titles
 
     implicitWidth: 124
-    implicitHeight: 230
+    implicitHeight: 240
 
     Component.onCompleted: titles?.requestLevel(index)
 
+    HoverHandler {
+        id: hover
+    }
     Poster {
         id: art
         width: parent.width
@@ -41,6 +44,16 @@ Item {
             visible: tile.dub
             text: "DUB"
         }
+        // Under the pointer the poster is outlined.
+        Rectangle {
+            objectName: "tileHover"
+            anchors.fill: parent
+            radius: art.radius
+            color: "transparent"
+            border.width: 2
+            border.color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.6)
+            visible: hover.hovered
+        }
     }
     BodyText {
         id: title
@@ -57,10 +70,13 @@ Item {
         anchors.top: title.bottom
         anchors.topMargin: 1
         width: parent.width
+        objectName: "tileStatus"
         text: tile.status
         size: 12
         color: Theme.mutedText
+        // "Level from English subs" is wider than a tile: two lines, never cut short.
+        wrapMode: Text.Wrap
         elide: Text.ElideRight
-        maximumLineCount: 1
+        maximumLineCount: 2
     }
 }

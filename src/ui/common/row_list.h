@@ -9,6 +9,8 @@
 #include <QMetaProperty>
 #include <QQmlEngine>
 
+#include <algorithm>
+
 // What QML sees of every row list: its rows and how many there are.
 class RowListBase : public QAbstractListModel {
     Q_OBJECT
@@ -35,15 +37,32 @@ public:
     void setRows(QList<Row> rows)
     {
         if (rows == _rows) return;
-        if (rows.size() == _rows.size()) {
-            _rows = std::move(rows);
-            Q_EMIT dataChanged(index(0), index(count() - 1));
-            return;
+        // Only the rows between an unchanged start and an unchanged end are replaced, so a row
+        // removed or added leaves the view where it was and the other delegates as they were.
+        qsizetype head = 0;
+        while (head < rows.size() && head < _rows.size() && rows[head] == _rows[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < rows.size() - head && tail < _rows.size() - head &&
+               rows[rows.size() - 1 - tail] == _rows[_rows.size() - 1 - tail])
+            ++tail;
+        const qsizetype was = _rows.size() - head - tail, now = rows.size() - head - tail;
+        const qsizetype kept = std::min(was, now);
+        for (qsizetype i = head; i < head + kept; ++i)
+            _rows[i] = rows[i];
+        if (kept > 0) Q_EMIT dataChanged(index(int(head)), index(int(head + kept - 1)));
+        if (was > now) {
+            beginRemoveRows({}, int(head + kept), int(head + was - 1));
+            _rows.remove(head + kept, was - now);
+            endRemoveRows();
+        } else if (now > was) {
+            beginInsertRows({}, int(head + kept), int(head + now - 1));
+            _rows.insert(head + kept, now - was, Row{});
+            for (qsizetype i = head + kept; i < head + now; ++i)
+                _rows[i] = rows[i];
+            endInsertRows();
         }
-        beginResetModel();
-        _rows = std::move(rows);
-        endResetModel();
-        Q_EMIT countChanged();
+        if (was != now) Q_EMIT countChanged();
     }
     const Row& row(int i) const { return _rows.at(i); }
     int count() const override { return int(_rows.size()); }

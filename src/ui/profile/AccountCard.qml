@@ -148,43 +148,12 @@ Item {
         }
     }
 
-    Dialog {
+    ConfirmDialog {
         id: confirmDelete
         objectName: "confirmDelete"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min((parent?.width ?? 0) - 40, 440)
-        modal: true
         title: "Delete your mirsa account?"
-        background: Rectangle {
-            color: Theme.surface
-            border.color: Theme.line
-            radius: 16
-        }
-        Overlay.modal: Rectangle {
-            color: "#99000000"
-        }
+        text: "This removes your account and its synced data from mirsa’s server for good. What’s on this device stays."
+        action: "Delete"
         onAccepted: ctl.deleteAccount()
-
-        contentItem: ColumnLayout {
-            BodyText {
-                Layout.fillWidth: true
-                text: "This removes your account and its synced data from mirsa’s server for good. What’s on this device stays."
-                color: Theme.secondaryText
-                wrapMode: Text.Wrap
-            }
-        }
-        footer: DialogButtonBox {
-            background: null
-            Button {
-                text: "Cancel"
-                flat: true
-                DialogButtonBox.buttonRole: Dialog.RejectRole
-            }
-            AccentButton {
-                text: "Delete"
-                DialogButtonBox.buttonRole: Dialog.AcceptRole
-            }
-        }
     }
 }

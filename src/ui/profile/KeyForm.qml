@@ -29,7 +29,7 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        TextField {
+        SheetField {
             id: field
             objectName: "keyField"
             Layout.fillWidth: true

@@ -80,26 +80,12 @@ Rectangle {
         }
     }
 
-    Dialog {
+    ModalDialog {
         id: dialog
         objectName: "keyDialog"
         property bool revealed: false
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min((parent?.width ?? 0) - 40, 600)
-        modal: true
         title: row.title
-        header: DialogTitle {
-            text: dialog.title
-        }
-        background: Rectangle {
-            color: Theme.surface
-            border.color: Theme.line
-            radius: 16
-        }
-        Overlay.modal: Rectangle {
-            color: "#99000000"
-        }
         onAboutToShow: {
             const form = dialog.contentItem as KeyForm;
             form.text = row.value;

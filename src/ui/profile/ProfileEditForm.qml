@@ -15,6 +15,8 @@ ColumnLayout {
     readonly property ProfileEditor editor: profileEditor
     // Saved or deleted: the sheet closes.
     signal done
+    // The sheet asks before the profile goes.
+    signal deleteAsked
     spacing: 10
 
     ProfileEditor {
@@ -92,7 +94,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         objectName: "nameField"
         Layout.fillWidth: true
         text: profileEditor.name
@@ -103,7 +105,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         objectName: "linkField"
         Layout.fillWidth: true
         text: profileEditor.link
@@ -135,7 +137,7 @@ ColumnLayout {
             text: "Delete profile"
             flat: true
             Material.foreground: Theme.pink
-            onClicked: profileEditor.deleteProfile()
+            onClicked: form.deleteAsked()
         }
         Item {
             Layout.fillWidth: true

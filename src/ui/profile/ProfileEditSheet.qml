@@ -47,5 +47,16 @@ Popup {
         function onDone() {
             sheet.close();
         }
+        function onDeleteAsked() {
+            confirmDelete.open();
+        }
+    }
+    // A profile goes with all it learned: asked first.
+    ConfirmDialog {
+        id: confirmDelete
+        objectName: "confirmDeleteProfile"
+        text: sheet.editor?.deleteQuestion ?? ""
+        action: "Delete"
+        onAccepted: sheet.editor?.deleteProfile()
     }
 }

@@ -48,7 +48,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: nameField
         objectName: "nameField"
         visible: ctl.mode === AccountSheetController.SignUp
@@ -63,7 +63,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: emailField
         objectName: "emailField"
         visible: !form.asksCode
@@ -79,7 +79,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: codeField
         objectName: "codeField"
         visible: form.asksCode
@@ -98,7 +98,7 @@ ColumnLayout {
         size: 12
         color: Theme.mutedText
     }
-    TextField {
+    SheetField {
         id: passwordField
         objectName: "passwordField"
         visible: ctl.mode !== AccountSheetController.Code
@@ -143,29 +143,27 @@ ColumnLayout {
         }
     }
 
-    // The text buttons, centred, in two rows when signing in.
+    // The text buttons, centred on one row.
     Row {
         Layout.alignment: Qt.AlignHCenter
         visible: ctl.mode === AccountSheetController.SignIn
-        Button {
+        PillButton {
+            filled: false
             text: "Email me a code instead"
-            flat: true
             enabled: ctl.canUseEmail
             onClicked: ctl.codeInstead()
         }
-        Button {
+        PillButton {
+            filled: false
             text: "Forgot password?"
-            flat: true
             enabled: ctl.canUseEmail
             onClicked: ctl.forgot()
         }
-    }
-    Button {
-        Layout.alignment: Qt.AlignHCenter
-        visible: ctl.mode === AccountSheetController.SignIn
-        text: "Make an account"
-        flat: true
-        onClicked: ctl.mode = AccountSheetController.SignUp
+        PillButton {
+            filled: false
+            text: "Make an account"
+            onClicked: ctl.mode = AccountSheetController.SignUp
+        }
     }
     Button {
         Layout.alignment: Qt.AlignHCenter

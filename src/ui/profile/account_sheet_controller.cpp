@@ -30,6 +30,8 @@ void AccountSheetController::setMode(Mode mode)
 {
     if (mode == _mode) return;
     _mode = mode;
+    // An error of the other mode says nothing about this one.
+    _error.clear();
     Q_EMIT changed();
 }
 

@@ -76,6 +76,12 @@ bool ProfileEditor::canDelete() const
     return !isNew() && app().profiles.size() > 1;
 }
 
+QString ProfileEditor::deleteQuestion() const
+{
+    return QStringLiteral("Delete %1 and everything they learned? This can't be undone.")
+        .arg(_storedName);
+}
+
 QString ProfileEditor::photoButton() const
 {
     return _picture.isEmpty() ? QStringLiteral("Choose a photo") : QStringLiteral("Change photo");

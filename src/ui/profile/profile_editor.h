@@ -34,6 +34,8 @@ class ProfileEditor : public QObject {
     Q_PROPERTY(bool statusGood READ statusGood NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
+    // What is asked before the profile goes.
+    Q_PROPERTY(QString deleteQuestion READ deleteQuestion NOTIFY changed)
     Q_PROPERTY(QString photoButton READ photoButton NOTIFY changed)
     Q_PROPERTY(QString saveButton READ saveButton NOTIFY changed)
     Q_PROPERTY(QStringList imageFilters READ imageFilters CONSTANT)
@@ -50,6 +52,7 @@ public:
     bool statusGood() const { return _status.startsWith(QStringLiteral("✓")); }
     bool checking() const { return _checking; }
     bool canDelete() const;
+    QString deleteQuestion() const;
     QString photoButton() const;
     QString saveButton() const;
     static QStringList imageFilters();

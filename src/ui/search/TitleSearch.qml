@@ -7,6 +7,7 @@ import Mirsa
 // Search any title; the results level themselves as they show.
 Rectangle {
     id: screen
+    objectName: "titleSearch"
     property alias controller: ctl
     color: Theme.background
     // The page opens ready to type.
@@ -65,7 +66,11 @@ Rectangle {
                 icon: "close"
                 label: "Clear"
                 iconSize: 20
-                onClicked: field.clear()
+                onClicked: {
+                    field.clear();
+                    ctl.clear();
+                    field.forceActiveFocus();
+                }
             }
         }
     }
@@ -77,6 +82,16 @@ Rectangle {
         width: Math.min(parent.width - 40, 560)
         visible: !ctl.submitted
         text: "Search any film or show. Open it to see how hard it is and whether it has your language’s audio."
+        color: Theme.mutedText
+        wrapMode: Text.Wrap
+    }
+    BodyText {
+        anchors.top: bar.bottom
+        anchors.topMargin: 24
+        x: 20
+        width: Math.min(parent.width - 40, 560)
+        visible: text !== ""
+        text: ctl.emptyText
         color: Theme.mutedText
         wrapMode: Text.Wrap
     }

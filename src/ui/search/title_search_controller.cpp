@@ -12,8 +12,26 @@ void TitleSearchController::search(const QString& query)
     if (text.isEmpty()) return;
     _submitted = true;
     _busy = true;
+    _query = text;
     Q_EMIT changed();
     run(text, ++_ticket);
+}
+
+void TitleSearchController::clear()
+{
+    ++_ticket;
+    _submitted = false;
+    _busy = false;
+    _query.clear();
+    _results.setTitles({});
+    Q_EMIT changed();
+}
+
+QString TitleSearchController::emptyText() const
+{
+    if (!_submitted || _busy || _results.count() > 0) return {};
+    return QStringLiteral("Nothing found for “%1”. Check the spelling, or try the original title.")
+        .arg(_query);
 }
 
 QCoro::Task<void> TitleSearchController::run(QString query, int ticket)

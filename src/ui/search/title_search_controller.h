@@ -15,6 +15,8 @@ class TitleSearchController : public QObject {
     Q_PROPERTY(bool submitted READ submitted NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(TitleList* results READ results CONSTANT)
+    // What shows instead of the grid when the search found nothing; empty otherwise.
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
 public:
     // How many of the first results are levelled at once.
@@ -25,8 +27,11 @@ public:
     bool submitted() const { return _submitted; }
     bool busy() const { return _busy; }
     TitleList* results() { return &_results; }
+    QString emptyText() const;
 
     Q_INVOKABLE void search(const QString& query);
+    // Back to before the first query: no results, and a search still running shows nothing.
+    Q_INVOKABLE void clear();
 
 Q_SIGNALS:
     void changed();
@@ -35,6 +40,7 @@ private:
     QCoro::Task<void> run(QString query, int ticket);
 
     TitleList _results;
+    QString _query;
     bool _submitted = false;
     bool _busy = false;
     int _ticket = 0; // only the newest search may show its results

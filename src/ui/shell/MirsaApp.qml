@@ -31,6 +31,16 @@ T.ApplicationWindow {
         }
     }
 
+    // Quitting from the keyboard is closing the window, so it saves what closing saves.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: window.close()
+    }
+    Shortcut {
+        sequence: "F11"
+        onActivated: window.visibility = window.visibility === Window.FullScreen ? Window.Windowed : Window.FullScreen
+    }
+
     MessageBar {
         id: messages
         anchors.horizontalCenter: parent.horizontalCenter

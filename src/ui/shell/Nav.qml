@@ -14,9 +14,14 @@ QtObject {
     function openShelf(shelf: ShelfRow) {
         stack.push(Qt.resolvedUrl("../watch/ShelfScreen.qml"), { shelf: shelf });
     }
-    // The free title search.
+    // The free title search; once, however often it is asked for.
     function openSearch() {
-        stack.push(Qt.resolvedUrl("../search/TitleSearch.qml"));
+        if (stack.currentItem?.objectName !== "titleSearch")
+            stack.push(Qt.resolvedUrl("../search/TitleSearch.qml"));
+    }
+    // Back to the tabs, whatever pages are over them.
+    function home() {
+        stack.pop(null);
     }
     // Leaves the page on top.
     function back() {

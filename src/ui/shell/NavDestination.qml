@@ -13,6 +13,10 @@ Item {
 
     implicitWidth: 80
     implicitHeight: 60
+    activeFocusOnTab: true
+    Keys.onSpacePressed: dest.chosen()
+    Keys.onReturnPressed: dest.chosen()
+    Keys.onEnterPressed: dest.chosen()
     Accessible.role: Accessible.PageTab
     Accessible.name: label
 
@@ -23,8 +27,12 @@ Item {
         width: 56
         height: 30
         radius: 15
-        color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
-        visible: dest.selected
+        color: dest.selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
+                             : Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.08)
+        visible: dest.selected || hover.hovered || dest.activeFocus
+        FocusRing {
+            visible: dest.activeFocus
+        }
     }
     Icon {
         anchors.centerIn: indicator
@@ -45,6 +53,7 @@ Item {
         onTapped: dest.chosen()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
 }

@@ -23,6 +23,27 @@ Item {
     function showProfile() {
         currentTab = 4;
     }
+    // A tab chosen from the keyboard shows at once, also from under a pushed page.
+    function chooseTab(tab: int) {
+        Nav.home();
+        currentTab = tab;
+    }
+
+    Repeater {
+        model: 5
+        delegate: Item {
+            id: key
+            required property int index
+            Shortcut {
+                sequence: "Alt+" + (key.index + 1)
+                onActivated: shell.chooseTab(key.index)
+            }
+        }
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: Nav.openSearch()
+    }
 
     // A tab's screen: made when its tab is first chosen, and kept from then on. By address, so
     // the screen's types and imports load only when it is made; `args` are its required

@@ -28,4 +28,9 @@ public:
 
 Q_SIGNALS:
     void shown(const QString& text, int ms);
+
+private:
+    // Not constructible from outside, or QML would make an instance of its own instead of
+    // asking create(), and the window would never hear the messages C++ shows.
+    Messages() = default;
 };

@@ -23,6 +23,7 @@ Item {
         width: card.podcast ? 140 : 232
         height: card.podcast ? 140 : 130
         url: card.picture
+        filmIcon: false
 
         Rectangle {
             anchors.fill: parent

@@ -15,4 +15,6 @@ TitleRowSection {
     loading: !controller.rowsLoaded
     titles: dubbed ? controller.dub : controller.made
     dub: dubbed
+    unreachable: dubbed ? controller.dubUnreachable : controller.madeUnreachable
+    onRetry: controller.retryRows()
 }

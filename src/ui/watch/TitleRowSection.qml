@@ -9,9 +9,12 @@ Column {
     property string subtitle
     property bool loading
     property string message
+    // The catalogue could not be asked: said so, with a way to ask again.
+    property bool unreachable
     property TitleList titles
     property bool dub
     default property alias action: heading.action
+    signal retry
 
     topPadding: 24
     spacing: 8
@@ -59,9 +62,25 @@ Column {
         color: Theme.mutedText
         wrapMode: Text.Wrap
     }
+    Row {
+        x: 20
+        spacing: 12
+        visible: !section.loading && section.unreachable
+        BodyText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Couldn’t reach the catalogue. Check your connection."
+            size: 13
+            color: Theme.mutedText
+        }
+        PillButton {
+            text: "Try again"
+            filled: false
+            onClicked: section.retry()
+        }
+    }
     PosterRow {
         width: parent.width
-        visible: !section.loading && section.message === ""
+        visible: !section.loading && section.message === "" && !section.unreachable
         titles: section.titles
         dub: section.dub
     }

@@ -77,17 +77,29 @@ void HomeController::rebuildShelvesIfNeeded()
 
 namespace {
 
+struct Resolved {
+    QList<Meta> found;
+    bool unreachable = false; // nothing found and at least one lookup failed
+};
+
 // Every pick looked up at once; those not found are left out, the rest keep their order.
-QCoro::Task<QList<Meta>> resolveAll(QList<Pick> picks)
+QCoro::Task<Resolved> resolveAll(QList<Pick> picks)
 {
     std::vector<QCoro::Task<std::optional<Meta>>> lookups;
     lookups.reserve(size_t(picks.size()));
     for (const Pick& pick : std::as_const(picks))
         lookups.push_back(app().resolvePick(pick.title, pick.type));
-    QList<Meta> found;
-    for (auto& lookup : lookups)
-        if (auto meta = co_await lookup) found << *meta;
-    co_return found;
+    Resolved out;
+    bool failed = false;
+    for (auto& lookup : lookups) {
+        try {
+            if (auto meta = co_await lookup) out.found << *meta;
+        } catch (const std::exception&) {
+            failed = true;
+        }
+    }
+    out.unreachable = failed && out.found.isEmpty();
+    co_return out;
 }
 
 } // namespace
@@ -99,20 +111,29 @@ QCoro::Task<void> HomeController::load()
     _requested = requested;
     auto madeTask = resolveAll(curatedPicks(requested));
     auto dubTask = resolveAll(familyPicks());
-    const QList<Meta> made = co_await madeTask;
+    const Resolved made = co_await madeTask;
     if (!alive) co_return;
-    const QList<Meta> dub = co_await dubTask;
+    const Resolved dub = co_await dubTask;
     // Late results for a language no longer shown are dropped without levelling them.
     if (!alive || app().langCode != requested) co_return;
-    _made.setTitles(made);
-    _dub.setTitles(dub);
+    _made.setTitles(made.found);
+    _dub.setTitles(dub.found);
+    _madeUnreachable = made.unreachable;
+    _dubUnreachable = dub.unreachable;
     _rowsLoaded = true;
-    for (const Meta& meta : made)
+    for (const Meta& meta : made.found)
         app().queueScore(meta);
-    for (const Meta& meta : dub)
+    for (const Meta& meta : dub.found)
         app().queueScore(meta);
     // Queueing notifies nobody: the levelling line learns of the new titles here.
     Q_EMIT changed();
+}
+
+void HomeController::retryRows()
+{
+    _rowsLoaded = false;
+    Q_EMIT changed();
+    load();
 }
 
 void HomeController::setLevel(const QString& level)

@@ -27,6 +27,10 @@ class HomeController : public QObject {
     Q_PROPERTY(TitleList* dub READ dub CONSTANT)
     // The curated rows were stored at least once (until then they show a loading bar).
     Q_PROPERTY(bool rowsLoaded READ rowsLoaded NOTIFY changed)
+    // A curated row is empty because the catalogue could not be asked, not because it found
+    // nothing.
+    Q_PROPERTY(bool madeUnreachable READ madeUnreachable NOTIFY changed)
+    Q_PROPERTY(bool dubUnreachable READ dubUnreachable NOTIFY changed)
     Q_PROPERTY(ShelfRows* shelves READ shelves CONSTANT)
     Q_PROPERTY(HomeSections* sections READ sections CONSTANT)
     Q_PROPERTY(QString madeTitle READ madeTitle NOTIFY changed)
@@ -52,6 +56,10 @@ public:
     TitleList* made() { return &_made; }
     TitleList* dub() { return &_dub; }
     bool rowsLoaded() const { return _rowsLoaded; }
+    bool madeUnreachable() const { return _madeUnreachable; }
+    bool dubUnreachable() const { return _dubUnreachable; }
+    // Asks the catalogue for the curated rows again.
+    Q_INVOKABLE void retryRows();
     ShelfRows* shelves() { return &_shelves; }
     HomeSections* sections() { return &_sections; }
     QString madeTitle() const;
@@ -81,6 +89,8 @@ private:
     TitleList _made;
     TitleList _dub;
     bool _rowsLoaded = false;
+    bool _madeUnreachable = false;
+    bool _dubUnreachable = false;
     QString _requested; // the language the rows were last asked for
     ShelfRows _shelves;
     HomeSections _sections{&_shelves};

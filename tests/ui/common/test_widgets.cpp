@@ -9,6 +9,7 @@
 #include "support/wait.h"
 #include "ui/common/title_list.h"
 #include "ui/common/widgets.h"
+#include "ui/shell/theme.h"
 
 #include <QAbstractItemModelTester>
 #include <QFontMetricsF>
@@ -16,6 +17,8 @@
 #include <QQmlEngine>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace std::chrono;
 
@@ -110,6 +113,69 @@ private Q_SLOTS:
         QCOMPARE(placeholderColor(-1), placeholderColor(6));
         QCOMPARE(profileColor(5), profileColor(0));
         QCOMPARE(profileColor(-2), QColor(0xFF86E0A9));
+    }
+
+    void keyboardFocusAndHover()
+    {
+        View view("Row { property int clicks: 0; spacing: 20; y: 20; x: 20\n"
+                  "PillButton { objectName: 'first'; text: 'One'; onClicked: parent.clicks++ }\n"
+                  "LevelFilter { objectName: 'chip'; level: 'B1' } }",
+                  {400, 100});
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        auto* first = view.find("first");
+        auto ringOf = [](QQuickItem* item) {
+            for (auto* child : item->childItems())
+                if (child->objectName() == "focusRing") return child;
+            return static_cast<QQuickItem*>(nullptr);
+        };
+        QVERIFY(!reallyVisible(ringOf(first)));
+        QTest::keyClick(&view.window(), Qt::Key_Tab);
+        QVERIFY(first->hasActiveFocus());
+        QVERIFY(reallyVisible(ringOf(first)));
+        // The ring stands out at least 3:1 against the page.
+        auto luminance = [](const QColor& c) {
+            auto channel = [](double v) {
+                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        const QColor ring =
+            ringOf(first)->property("border").value<QObject*>()->property("color").value<QColor>();
+        const double lighter = luminance(ring), darker = luminance(Theme::background());
+        QVERIFY((lighter + 0.05) / (darker + 0.05) >= 3);
+        QTest::keyClick(&view.window(), Qt::Key_Space);
+        QCOMPARE(view.root()->property("clicks").toInt(), 1);
+        QTest::keyClick(&view.window(), Qt::Key_Tab);
+        auto* chip = view.find("chip");
+        QVERIFY(chip->hasActiveFocus());
+        QVERIFY(!reallyVisible(ringOf(first)));
+        QVERIFY(reallyVisible(ringOf(chip)));
+
+        // Under the pointer the chip takes a tint of its level's colour.
+        const QColor idle = chip->property("color").value<QColor>();
+        QTest::mouseMove(&view.window(), centreOf(chip));
+        QTRY_VERIFY(chip->property("color").value<QColor>() != idle);
+    }
+
+    void mainActionsArePills()
+    {
+        View view("AccentButton { text: 'Make account' }", {300, 100});
+        auto* pill = view.find("accentPill");
+        QVERIFY(pill->height() > 0);
+        QCOMPARE(pill->property("radius").toReal(), pill->height() / 2);
+        QCOMPARE(pill->property("color").value<QColor>(), Theme::accent());
+    }
+
+    void longestTileStatusFits()
+    {
+        View view("TitleTile { index: 0; name: 'Frozen'; poster: ''; level: 'A2'; "
+                  "status: 'Level from English subs' }",
+                  {124, 240});
+        auto* status = view.find("tileStatus");
+        QVERIFY(!status->property("truncated").toBool());
+        const QRectF box = status->mapRectToItem(view.root(), status->boundingRect());
+        QVERIFY2(box.bottom() <= view.root()->implicitHeight(), qPrintable(QString::number(box.bottom())));
     }
 
     void tileStatusLines()

@@ -9,6 +9,7 @@
 #include "support/wait.h"
 #include "ui/profile/account_card_controller.h"
 #include "ui/profile/account_sheet_controller.h"
+#include "ui/shell/theme.h"
 #include "ui/shell/messages.h"
 
 #include <QSignalSpy>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void secondPressWhileBusyIsIgnored();
     void failuresShowUnderTheFields();
     void differentEmailGoesBack();
+    void switchingModesClearsTheErrorAndSignInFitsOneRow();
     void cardStatusLines_data();
     void cardStatusLines();
     void signedInCard();
@@ -386,6 +388,59 @@ void TestAccountSheet::differentEmailGoesBack()
     QTRY_VERIFY(!ctl);
     ctl = sheet.open(false);
     QVERIFY(ctl->property("email").toString().isEmpty());
+}
+
+void TestAccountSheet::switchingModesClearsTheErrorAndSignInFitsOneRow()
+{
+    Sheet sheet;
+    auto ctl = sheet.open(false);
+    QVERIFY(ctl);
+    // The three text buttons of signing in sit side by side inside the sheet.
+    const QStringList actions{"Email me a code instead", "Forgot password?", "Make an account"};
+    QList<QRectF> boxes;
+    for (const QString& text : actions) {
+        QQuickItem* item = nullptr;
+        for (auto* candidate : sheet.view.withText(text))
+            if (reallyVisible(candidate)) item = candidate->parentItem();
+        QVERIFY2(item, qPrintable(text));
+        boxes << item->mapRectToScene(item->boundingRect());
+    }
+    QCOMPARE(boxes[1].top(), boxes[0].top());
+    QCOMPARE(boxes[2].top(), boxes[0].top());
+    auto* popupItem = qvariant_cast<QQuickItem*>(sheet.popup()->property("contentItem"));
+    const QRectF inside = popupItem->mapRectToScene(popupItem->boundingRect());
+    QVERIFY(boxes[0].left() >= inside.left() && boxes[2].right() <= inside.right());
+
+    // The e-mail and password fields are outlined all round by a 1 px line, not underlined.
+    int outlined = 0;
+    for (auto* item : allItems(sheet.view.window().contentItem())) {
+        if (item->objectName() != "fieldOutline" || !reallyVisible(item)) continue;
+        QObject* border = item->property("border").value<QObject*>();
+        QCOMPARE(border->property("width").toReal(), 1.0);
+        const QColor colour = border->property("color").value<QColor>();
+        QVERIFY(colour == Theme::line() || colour == Theme::accent());
+        ++outlined;
+    }
+    QCOMPARE(outlined, 2);
+
+    ctl->setProperty("email", QStringLiteral("nobody@example.org"));
+    ctl->setProperty("password", QStringLiteral("wrong"));
+    ctl->submit();
+    QTRY_COMPARE(ctl->error(), QStringLiteral("Wrong email or password"));
+    sheet.view.click("Make an account");
+    QCOMPARE(ctl->mode(), Mode::SignUp);
+    QVERIFY(ctl->error().isEmpty());
+    QVERIFY(!sheet.view.shows("Wrong email or password"));
+
+    server.reset();
+    ctl->submit();
+    QTRY_COMPARE(ctl->error(), QStringLiteral("No connection to mirsa’s server."));
+    sheet.view.click("I have an account");
+    QCOMPARE(ctl->mode(), Mode::SignIn);
+    QVERIFY(ctl->error().isEmpty());
+    QVERIFY(!sheet.view.shows("No connection to mirsa’s server."));
+    server = std::make_unique<AccountServer>();
+    qputenv("MIRSA_ACCOUNT_BASE", server->base().toUtf8());
 }
 
 void TestAccountSheet::cardStatusLines_data()

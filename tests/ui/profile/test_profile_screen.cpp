@@ -409,7 +409,23 @@ void TestProfileScreen::deleteProfileOnlyWithAnother()
     editor = openEditor(view, other.id);
     QVERIFY(editor && editor->canDelete());
     QVERIFY(view.shows("Delete profile"));
+    // Asked first: Cancel keeps the profile and the sheet.
     view.click("Delete profile");
+    const QString question = "Delete Ben and everything they learned? This can't be undone.";
+    QObject* confirm = sheetOf(view)->findChild<QObject*>("confirmDeleteProfile");
+    QVERIFY(confirm);
+    QTRY_VERIFY(confirm->property("opened").toBool());
+    QTRY_VERIFY(view.shows(question));
+    const QColor dim = dimmingOf(view.window());
+    QVERIFY(dim.isValid() && dim.alphaF() >= 0.5 && dim.lightnessF() < 0.1);
+    view.click("Cancel");
+    QTRY_VERIFY(!confirm->property("visible").toBool());
+    QVERIFY(!view.shows(question));
+    QCOMPARE(app().profiles.size(), qsizetype(2));
+    QVERIFY(sheetOf(view)->property("visible").toBool());
+    view.click("Delete profile");
+    QTRY_VERIFY(confirm->property("opened").toBool());
+    view.click("Delete");
     QTRY_COMPARE(app().profiles.size(), qsizetype(1));
     QCOMPARE(app().profile().name, QStringLiteral("Ana"));
     QTRY_VERIFY(!sheetOf(view)->property("visible").toBool());

@@ -53,6 +53,34 @@ private Q_SLOTS:
         QVERIFY(!view.shows("Search any film or show. Open it to see how hard it is and whether it "
                             "has your language’s audio."));
     }
+
+    void noResultsSaySoAndClearEmptiesTheResults()
+    {
+        app().setLang("de");
+        View view("TitleSearch {}");
+        auto* ctl = controllerOf<TitleSearchController>(view.root());
+        const QString intro = "Search any film or show. Open it to see how hard it is and "
+                              "whether it has your language’s audio.";
+        auto* field = view.find("searchField");
+        field->forceActiveFocus();
+        view.type("none such");
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QTRY_VERIFY(ctl->submitted() && !ctl->busy());
+        QTRY_VERIFY(view.shows(
+            "Nothing found for “none such”. Check the spelling, or try the original title."));
+
+        // Results, then the clear button: the field, the results and their tiles go.
+        field->setProperty("text", "many rivers");
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QTRY_VERIFY(view.shows("many rivers 1"));
+        QVERIFY(ctl->emptyText().isEmpty());
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(view.find("clearButton")));
+        QCOMPARE(field->property("text").toString(), "");
+        QCOMPARE(ctl->results()->count(), 0);
+        QTRY_VERIFY(!view.shows("many rivers 1"));
+        QVERIFY(view.shows(intro));
+        QVERIFY(ctl->emptyText().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestTitleSearch)

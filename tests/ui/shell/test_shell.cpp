@@ -6,9 +6,11 @@
 #include "support/view.h"
 #include "support/wait.h"
 #include "ui/shell/engine.h"
+#include "ui/shell/messages.h"
 #include "ui/shell/theme.h"
 
 #include <QQmlApplicationEngine>
+
 #include <QtTest>
 
 class TestShell : public QObject {
@@ -110,6 +112,93 @@ private Q_SLOTS:
             QVERIFY(!reallyVisible(before[(tab + 1) % 5]));
         }
         QCOMPARE(screens(), before);
+    }
+
+    void watchTabKeepsItsScrollPosition()
+    {
+        View view("Shell {}", {1000, 400});
+        auto* page = view.find("homePage");
+        QTRY_VERIFY(page->property("contentHeight").toReal() > 700);
+        page->setProperty("contentY", 200.0);
+        QTRY_COMPARE(page->property("contentY").toReal(), 200.0);
+        for (const QString& label : QStringList{"Listen", "Words", "Profile"}) {
+            view.click(label);
+            QTest::qWait(50);
+            view.click("Watch");
+            QTRY_VERIFY(reallyVisible(page));
+            QCoreApplication::processEvents();
+            QCOMPARE(page->property("contentY").toReal(), 200.0);
+        }
+    }
+
+    void desktopKeys()
+    {
+        View view("PageStack { id: stack; focus: true; initialItem: Shell {}\n"
+                  "Component.onCompleted: Nav.stack = stack }",
+                  {1000, 700});
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        auto* shell = view.root()->property("currentItem").value<QQuickItem*>();
+        auto depth = [&] { return view.root()->property("depth").toInt(); };
+        for (int tab : {3, 1, 4, 0, 2}) {
+            QTest::keyClick(&view.window(), Qt::Key(Qt::Key_1 + tab), Qt::AltModifier);
+            QCOMPARE(shell->property("currentTab").toInt(), tab);
+        }
+        // Ctrl+F opens the search once; a tab's key goes back to the tabs.
+        QTest::keyClick(&view.window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(depth(), 2);
+        QTest::keyClick(&view.window(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(depth(), 2);
+        QTest::keyClick(&view.window(), Qt::Key_4, Qt::AltModifier);
+        QTRY_COMPARE(depth(), 1);
+        QCOMPARE(shell->property("currentTab").toInt(), 3);
+    }
+
+    void quitAndFullScreenKeys()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QQmlApplicationEngine engine;
+        prepareEngine(engine);
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F11);
+        QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+        QTest::keyClick(window, Qt::Key_F11);
+        QTRY_COMPARE(window->visibility(), QWindow::Windowed);
+        // Ctrl+Q closes the window the way its close button does, so it is flushed the same way.
+        QSignalSpy closing(window, SIGNAL(closing(QQuickCloseEvent*)));
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(closing.size(), 1);
+        QTRY_VERIFY(!window->isVisible());
+    }
+
+    void ankiCopyShowsTheMessageBar()
+    {
+        SavedWord word;
+        word.w = "Haus";
+        word.m = "house";
+        app().saveWord(word, app().langCode);
+        QQmlApplicationEngine engine;
+        prepareEngine(engine);
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* bar = window->findChild<QQuickItem*>("messageBar");
+        QVERIFY(bar);
+        QTRY_VERIFY(!reallyVisible(bar));
+        QTest::keyClick(window, Qt::Key_4, Qt::AltModifier);
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = window->findChild<QQuickItem*>("copyForAnki")) &&
+                    reallyVisible(button));
+        QSignalSpy shown(&Messages::instance(), &Messages::shown);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(shown.size(), 1);
+        QTRY_VERIFY(reallyVisible(bar));
+        QCOMPARE(bar->property("text").toString(),
+                 "Copied. In Anki: File › Import, then paste into a .txt file first.");
+        app().unsave("Haus", app().langCode);
     }
 
     void watchTabLeadsToProfile()

@@ -194,6 +194,11 @@ private Q_SLOTS:
             if (item->objectName() == "progressFill") fills << item->width();
         std::sort(fills.begin(), fills.end());
         QCOMPARE(fills, (QList<qreal>{0, 116}));
+        // Neither card has a picture: the play circle stands alone on the card colour.
+        const auto items = allItems(view.root());
+        QVERIFY(std::none_of(items.begin(), items.end(), [](QQuickItem* item) {
+            return reallyVisible(item) && item->property("name").toString() == "film";
+        }));
 
         view.root()->setProperty("kind", "podcast");
         QVERIFY(!view.root()->isVisible());
@@ -219,6 +224,11 @@ private Q_SLOTS:
         QTest::mouseRelease(&view.window(), Qt::LeftButton, {}, drop);
         QCOMPARE(dialog->property("title").toString(), "Title drop");
         QVERIFY(view.shows(question));
+        // Like every modal: the window dimmed to near-black, the dialog's corners rounded.
+        const QColor dim = dimmingOf(view.window());
+        QVERIFY(dim.isValid());
+        QVERIFY2(dim.alphaF() >= 0.5 && dim.lightnessF() < 0.1, qPrintable(dim.name(QColor::HexArgb)));
+        QVERIFY(dialog->property("background").value<QQuickItem*>()->property("radius").toReal() >= 12);
         view.click("Cancel");
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(row->property("count").toInt(), 2);

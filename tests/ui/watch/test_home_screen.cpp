@@ -228,6 +228,31 @@ private Q_SLOTS:
         app().setLang("de");
     }
 
+    void unreachableCatalogueSaysSoAndRetries()
+    {
+        // French is asked for nowhere else, so none of its picks are known yet.
+        fake->catalogueDown = true;
+        app().setLang("fr");
+        View view(tab);
+        auto* ctl = controllerOf<HomeController>(view.find("home"));
+        QTRY_VERIFY(ctl->rowsLoaded());
+        QVERIFY(ctl->madeUnreachable());
+        const QString down = QStringLiteral("Couldn’t reach the catalogue. Check your connection.");
+        QTRY_VERIFY(view.shows(down));
+        // The row does not claim that nothing was scored.
+        const auto inRow = allItems(view.find("madeRow"));
+        QVERIFY(std::none_of(inRow.begin(), inRow.end(), [](QQuickItem* item) {
+            return reallyVisible(item) && item->property("text").toString() == nothingScored;
+        }));
+
+        fake->catalogueDown = false;
+        view.click("Try again");
+        QTRY_VERIFY(ctl->rowsLoaded() && !ctl->madeUnreachable());
+        QCOMPARE(names(ctl->made()->titles()), titlesOf(curatedPicks("fr")));
+        QTRY_VERIFY(!view.shows(down));
+        app().setLang("de");
+    }
+
     void levelPanel()
     {
         app().setLang("de");

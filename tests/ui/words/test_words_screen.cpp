@@ -201,7 +201,8 @@ private Q_SLOTS:
         QVERIFY(view.shows("Save as file…"));
         QVERIFY(!view.shows(empty));
         QVERIFY(view.shows(hint));
-        QVERIFY(view.shows("“Das Haus.”"));
+        // The new card is laid out on the next frame.
+        QTRY_VERIFY(view.shows("“Das Haus.”"));
         QVERIFY(view.shows("Saved · 1"));
     }
 
@@ -295,8 +296,8 @@ private Q_SLOTS:
         auto* ctl = controllerOf(view);
         QAbstractItemModelTester tester(ctl->saved());
         setProgress("A1", {"ja"}, {saved("neu", "new"), saved("alt", "old", "Ganz alt.")});
-        auto* card = view.find("card:de|alt");
-        QVERIFY(card);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY((card = view.find("card:de|alt")));
         const QPoint centre = centreOf(card);
         if (how.startsWith("drag")) {
             // From near one side, 70 % of the way across.
@@ -334,6 +335,37 @@ private Q_SLOTS:
         QCOMPARE(ctl->listTab(), 1);
         QCOMPARE(view.shows("alt"), known);
         QVERIFY(view.shows("ja"));
+    }
+
+    void actionsKeepTheListWhereItWas()
+    {
+        View view("WordsScreen {}");
+        auto* ctl = controllerOf(view);
+        QList<SavedWord> words;
+        for (const QString& w : numbered(60))
+            words << saved(w, "meaning of " + w);
+        setProgress("A1", {}, words);
+        auto* list = view.find("wordsList");
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 3000);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 30),
+                                  Q_ARG(int, 1 /* ListView.Beginning */));
+        QSignalSpy frame(&view.window(), &QQuickWindow::frameSwapped);
+        view.window().update();
+        QVERIFY(frame.wait());
+        const qreal top = list->property("contentY").toReal();
+        QVERIFY(top > 500);
+        // A card near the top of the window goes, then the one after it.
+        const int middle = 31;
+        const QString word = ctl->saved()->row(middle).w, next = ctl->saved()->row(middle + 1).w,
+                      after = ctl->saved()->row(middle + 2).w;
+        QTRY_VERIFY(view.shows(word));
+        ctl->markKnown(word);
+        ctl->unsave(next);
+        QTRY_COMPARE(ctl->savedCount(), 58);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->property("contentY").toReal(), top);
+        QTRY_VERIFY(!view.shows(word));
+        QVERIFY(view.shows(after));
     }
 
     void deletingAKnownChip()
