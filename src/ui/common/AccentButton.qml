@@ -4,10 +4,13 @@ import QtQuick.Controls
 import Mirsa
 
 // A main action: an accent pill like every other button of the app, its label dark like the
-// theme's text on colour.
+// theme's text on colour. The keyboard reaches it by Tab and presses it with Space or Enter.
 Button {
     id: control
     highlighted: true
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
     leftPadding: 20
     rightPadding: 20
     background: Rectangle {
@@ -18,8 +21,9 @@ Button {
         color: !control.enabled ? Theme.line
              : control.down ? Qt.darker(Theme.accent, 1.1)
              : control.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent
-        border.width: control.visualFocus ? 2 : 0
-        border.color: Theme.text
+        FocusRing {
+            visible: control.activeFocus
+        }
     }
     contentItem: BodyText {
         text: control.text

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Mirsa
 
@@ -19,16 +18,8 @@ ModalDialog {
             wrapMode: Text.Wrap
         }
     }
-    footer: DialogButtonBox {
-        background: null
-        Button {
-            text: "Cancel"
-            flat: true
-            DialogButtonBox.buttonRole: Dialog.RejectRole
-        }
-        AccentButton {
-            text: dialog.action
-            DialogButtonBox.buttonRole: Dialog.AcceptRole
-        }
+    footer: DialogActions {
+        dialog: dialog
+        action: dialog.action
     }
 }

@@ -2,18 +2,20 @@
 import QtQuick
 import Mirsa
 
-// A text button: an accent pill for a main action, or accent text alone beside a heading.
+// A text button: an accent pill for a main action, or accent text alone for a secondary one
+// (tinted otherwise where the action warns, as deleting does).
 Rectangle {
     id: button
     property string text
     property bool filled: true
+    property color tint: Theme.accent
     signal clicked
 
     implicitWidth: label.implicitWidth + (filled ? 36 : 12)
     implicitHeight: 36
     radius: height / 2
     color: filled ? (hover.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent)
-                  : hover.hovered ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.12) : "transparent"
+                  : hover.hovered ? Qt.rgba(tint.r, tint.g, tint.b, 0.12) : "transparent"
     opacity: !enabled ? 0.4 : tap.pressed ? 0.7 : 1
     activeFocusOnTab: true
     Keys.onSpacePressed: button.clicked()
@@ -28,7 +30,7 @@ Rectangle {
         text: button.text
         size: 13
         weight: Font.DemiBold
-        color: button.filled ? Theme.background : Theme.accent
+        color: button.filled ? Theme.background : button.tint
     }
     FocusRing {}
     TapHandler {

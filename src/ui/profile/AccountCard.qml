@@ -138,9 +138,10 @@ Item {
                         text: "Make account"
                         onClicked: accountSheet.openWith(true)
                     }
-                    Button {
+                    PillButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        filled: false
                         text: "Sign in"
-                        flat: true
                         onClicked: accountSheet.openWith(false)
                     }
                 }

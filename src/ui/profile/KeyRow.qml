@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Mirsa
 
@@ -73,9 +72,9 @@ Rectangle {
                 }
             }
         }
-        Button {
+        PillButton {
+            filled: false
             text: row.button
-            flat: true
             onClicked: dialog.open()
         }
     }
@@ -102,18 +101,9 @@ Rectangle {
             onRevealFlipped: dialog.revealed = !dialog.revealed
             onSubmitted: dialog.accept()
         }
-        footer: DialogButtonBox {
-            background: null
-            Button {
-                text: "Cancel"
-                flat: true
-                DialogButtonBox.buttonRole: Dialog.RejectRole
-            }
-            Button {
-                text: "Save"
-                flat: true
-                DialogButtonBox.buttonRole: Dialog.AcceptRole
-            }
+        footer: DialogActions {
+            dialog: dialog
+            action: "Save"
         }
     }
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Mirsa
@@ -49,20 +47,15 @@ ColumnLayout {
             spacing: 8
             Row {
                 spacing: 8
-                Button {
+                PillButton {
+                    filled: false
                     text: profileEditor.photoButton
-                    flat: true
-                    background: Rectangle {
-                        radius: 8
-                        color: "transparent"
-                        border.color: Theme.line
-                    }
                     onClicked: picker.open()
                 }
-                Button {
+                PillButton {
                     visible: profileEditor.picture !== ""
+                    filled: false
                     text: "Remove"
-                    flat: true
                     onClicked: profileEditor.picture = ""
                 }
             }
@@ -132,11 +125,11 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        Button {
+        PillButton {
             visible: profileEditor.canDelete
+            filled: false
+            tint: Theme.pink
             text: "Delete profile"
-            flat: true
-            Material.foreground: Theme.pink
             onClicked: form.deleteAsked()
         }
         Item {

@@ -314,9 +314,9 @@ Item {
                             elide: Text.ElideRight
                         }
                     }
-                    Button {
+                    PillButton {
+                        filled: false
                         text: ctl.addonButton
-                        flat: true
                         onClicked: screen.edit(App.profile.id)
                     }
                 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Mirsa
 
@@ -165,18 +164,18 @@ ColumnLayout {
             onClicked: ctl.mode = AccountSheetController.SignUp
         }
     }
-    Button {
+    PillButton {
         Layout.alignment: Qt.AlignHCenter
         visible: ctl.mode === AccountSheetController.SignUp
+        filled: false
         text: "I have an account"
-        flat: true
         onClicked: ctl.mode = AccountSheetController.SignIn
     }
-    Button {
+    PillButton {
         Layout.alignment: Qt.AlignHCenter
         visible: form.asksCode
+        filled: false
         text: "Use a different email"
-        flat: true
         onClicked: ctl.differentEmail()
     }
 }

@@ -160,11 +160,24 @@ private Q_SLOTS:
 
     void mainActionsArePills()
     {
-        View view("AccentButton { text: 'Make account' }", {300, 100});
+        View view(
+            "AccentButton { property int clicks: 0; text: 'Make account'; onClicked: clicks++ }",
+            {300, 100});
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
         auto* pill = view.find("accentPill");
         QVERIFY(pill->height() > 0);
         QCOMPARE(pill->property("radius").toReal(), pill->height() / 2);
         QCOMPARE(pill->property("color").value<QColor>(), Theme::accent());
+
+        // Like the other pills: the accent ring under Tab, pressed by Space or Enter.
+        auto* ring = view.find("focusRing");
+        QVERIFY(!reallyVisible(ring));
+        QTest::keyClick(&view.window(), Qt::Key_Tab);
+        QVERIFY(reallyVisible(ring));
+        QTest::keyClick(&view.window(), Qt::Key_Space);
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QTest::keyClick(&view.window(), Qt::Key_Enter);
+        QCOMPARE(view.root()->property("clicks").toInt(), 3);
     }
 
     void longestTileStatusFits()

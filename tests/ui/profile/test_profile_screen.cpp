@@ -67,12 +67,19 @@ void clickItem(View& view, QQuickItem* item)
     QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(item));
 }
 
-void clickText(View& view, QQuickItem* under, const QString& text)
+// The outermost item on screen under `under` that shows `text`: the button, not its label.
+QQuickItem* shownText(QQuickItem* under, const QString& text)
 {
     for (auto* item : allItems(under))
-        if (item->property("text").toString() == text && reallyVisible(item))
-            return clickItem(view, item);
-    QFAIL(qPrintable("nothing shows " + text));
+        if (item->property("text").toString() == text && reallyVisible(item)) return item;
+    return nullptr;
+}
+
+void clickText(View& view, QQuickItem* under, const QString& text)
+{
+    QQuickItem* item = shownText(under, text);
+    QVERIFY2(item, qPrintable("nothing shows " + text));
+    clickItem(view, item);
 }
 
 QString& keyOf(Profile& p, int row)
@@ -216,6 +223,14 @@ void TestProfileScreen::keyDialogFillsMaskedFieldAndSaves()
 {
     View view("ProfileScreen {}");
     auto* row = view.find("keyRow:TMDB");
+    // Every key row's button is the app's own text pill, with its focus ring.
+    auto* keys = controllerOf(view)->keys();
+    for (int i = 0; i < keys->count(); ++i) {
+        auto* button = shownText(view.find("keyRow:" + keys->row(i).title), "Add key");
+        QVERIFY(button);
+        QVERIFY2(QString(button->metaObject()->className()).startsWith("PillButton"),
+                 button->metaObject()->className());
+    }
     clickText(view, row, "Add key");
     QQuickItem* field = nullptr;
     QTRY_VERIFY((field = shownNamed(view, "keyField")));
