@@ -9,6 +9,7 @@ Rectangle {
     property string label
     property bool outlined
     property real iconSize: 22
+    property color tint: Theme.text
     signal clicked
 
     implicitWidth: 44
@@ -27,6 +28,7 @@ Rectangle {
         anchors.centerIn: parent
         name: button.icon
         size: button.iconSize
+        color: button.enabled ? button.tint : Theme.mutedText
     }
     FocusRing {}
     TapHandler {

@@ -57,26 +57,17 @@ Item {
                     wrapMode: Text.Wrap
                 }
             }
-            ToolButton {
+            IconButton {
                 objectName: "syncNow"
                 enabled: !ctl.syncing
-                contentItem: Icon {
-                    name: "sync"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: parent.enabled ? Theme.text : Theme.mutedText
-                }
-                ToolTip.visible: hovered
-                ToolTip.text: "Sync now"
+                icon: "sync"
+                label: "Sync now"
                 onClicked: ctl.syncNow()
             }
-            ToolButton {
+            IconButton {
                 objectName: "accountMenu"
-                contentItem: Icon {
-                    name: "more"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                icon: "more"
+                label: "Account options"
                 onClicked: menu.open()
                 Menu {
                     id: menu

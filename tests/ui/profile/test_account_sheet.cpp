@@ -512,6 +512,10 @@ void TestAccountSheet::signedInCard()
     server->addAccount("card@example.org", "card-password", "Card");
     wait(Account::instance().signIn("card@example.org", "card-password"));
     QVERIFY(card->signedIn());
+    // The card's menu opens from its button and offers the two account actions.
+    QTRY_VERIFY(view.find("accountMenu") && reallyVisible(view.find("accountMenu")));
+    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(view.find("accountMenu")));
+    QTRY_VERIFY(view.shows("Sign out") && view.shows("Delete account"));
     card->signOut();
     QTRY_VERIFY(!card->signedIn());
     QVERIFY(app().profile().session.isEmpty());
