@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "services/epub.h"
 #include "services/failure.h"
+#include "services/subs.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -65,9 +67,9 @@ inline constexpr auto userAgent = "mirsa/0.1 (personal language app)";
 namespace cap {
 inline constexpr qint64 api = qint64(8) << 20; // JSON and XML answers of services
 inline constexpr qint64 wordList = qint64(16) << 20;
-inline constexpr qint64 subtitles = qint64(20) << 20; // a subtitle or transcript file
+inline constexpr qint64 subtitles = maxSubtitleFileBytes; // a subtitle or transcript file
 inline constexpr qint64 feed = qint64(64) << 20;
-inline constexpr qint64 textBook = qint64(64) << 20;
+inline constexpr qint64 textBook = maxTextBookBytes; // the same bound as a file of one's own
 inline constexpr qint64 image = qint64(32) << 20;
 } // namespace cap
 
