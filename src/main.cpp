@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry routine: prepare the toolkit, load the state, then show the window.
+// The window program: prepare the toolkit, load the state, then show the window. It also runs
+// the commands that need the desktop session, which `mirsa` hands over to it.
 
 #include "cli/cli.h"
+#include "cli/level_titles.h"
 #include "cli/play.h"
 #include "platform/heap.h"
 #include "platform/image_cache.h"
@@ -29,12 +31,6 @@ Q_IMPORT_QML_PLUGIN(MirsaPlugin)
 Q_LOGGING_CATEGORY(lcStartup, "mirsa.startup", QtWarningMsg)
 
 namespace {
-
-void nameApplication()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("mirsa"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MIRSA_VERSION));
-}
 
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
@@ -71,22 +67,22 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     if (!args.isEmpty()) {
-        cli::setPlayCommand(&cli::play);
+        cli::setDesktopCommands({&cli::play, &cli::levelTitles});
         if (cli::needsGui(args)) {
             QGuiApplication gui(argc, argv);
-            nameApplication();
+            cli::nameApplication();
             initMediaPlayer();
             initVideoOutput();
             return *cli::run(args);
         }
         QCoreApplication core(argc, argv);
-        nameApplication();
+        cli::nameApplication();
         return *cli::run(args);
     }
 
     QGuiApplication gui(argc, argv);
     qCInfo(lcStartup) << "application made";
-    nameApplication();
+    cli::nameApplication();
     // One window per set of preferences: a later launch brings this one to the front and ends.
     if (const std::optional<int> handedOver = single_instance::claim()) return *handedOver;
     const std::jthread driver = openGraphicsDriver();
