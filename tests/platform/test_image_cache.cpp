@@ -170,7 +170,8 @@ void TestImageCache::decodesEachFormat_data()
 void TestImageCache::decodesEachFormat()
 {
     QFETCH(QByteArray, format);
-    _server->route("/picture", FakeServer::Response{200, encoded({300, 450}, format.constData())});
+    _server->route("/picture",
+                   FakeServer::Response{200, encoded({300, 450}, format.constData()), {}});
     const auto response = ask(posterImage(_server->url("/picture"), 100));
     const Answer answer = response.answer();
     QCOMPARE(answer.error, QString());
