@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -34,10 +35,14 @@ namespace {
 
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
-    loadFonts();
-    useStyle();
-    ImageCache::instance().setLimits(2000, 419430400);
+    useStyle(); // before any view is read: the controls' style is chosen as they are imported
     prepareEngine(engine);
+    // The window's views and their imports load on the engine's own thread while the fonts and
+    // the state load here.
+    const QUrl root(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml"));
+    const QQmlComponent early(&engine, root, QQmlComponent::Asynchronous);
+    loadFonts();
+    ImageCache::instance().setLimits(2000, 419430400);
     qCInfo(lcStartup) << "toolkit ready";
     co_await app().init();
     qCInfo(lcStartup) << "state loaded";
@@ -46,7 +51,7 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
-    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+    engine.load(root);
     qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(
