@@ -37,11 +37,11 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
     useStyle(); // before any view is read: the controls' style is chosen as they are imported
     prepareEngine(engine);
-    // The window's views and their imports load on the engine's own thread while the fonts and
-    // the state load here.
+    // While the state loads here, the window's views and their imports load on the engine's own
+    // thread and the bundled faces on one more (the font database may be used from any thread).
     const QUrl root(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml"));
     const QQmlComponent early(&engine, root, QQmlComponent::Asynchronous);
-    loadFonts();
+    std::jthread fonts(loadFonts);
     ImageCache::instance().setLimits(2000, 419430400);
     qCInfo(lcStartup) << "toolkit ready";
     co_await app().init();
@@ -51,6 +51,7 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
+    fonts.join();
     engine.load(root);
     qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
