@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry routine: prepare the toolkit, load the state, then show the window.
+// The window program: prepare the toolkit, load the state, then show the window. It also runs
+// the commands that need the desktop session, which `mirsa` hands over to it.
 
 #include "cli/cli.h"
+#include "cli/level_titles.h"
 #include "cli/play.h"
 #include "platform/heap.h"
 #include "platform/image_cache.h"
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -30,18 +33,16 @@ Q_LOGGING_CATEGORY(lcStartup, "mirsa.startup", QtWarningMsg)
 
 namespace {
 
-void nameApplication()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("mirsa"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MIRSA_VERSION));
-}
-
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
-    loadFonts();
-    useStyle();
-    ImageCache::instance().setLimits(2000, 419430400);
+    useStyle(); // before any view is read: the controls' style is chosen as they are imported
     prepareEngine(engine);
+    // While the state loads here, the window's views and their imports load on the engine's own
+    // thread and the bundled faces on one more (the font database may be used from any thread).
+    const QUrl root(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml"));
+    const QQmlComponent early(&engine, root, QQmlComponent::Asynchronous);
+    std::jthread fonts(loadFonts);
+    ImageCache::instance().setLimits(2000, 419430400);
     qCInfo(lcStartup) << "toolkit ready";
     co_await app().init();
     qCInfo(lcStartup) << "state loaded";
@@ -50,7 +51,8 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
-    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+    fonts.join();
+    engine.load(root);
     qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(
@@ -71,22 +73,22 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     if (!args.isEmpty()) {
-        cli::setPlayCommand(&cli::play);
+        cli::setDesktopCommands({&cli::play, &cli::levelTitles});
         if (cli::needsGui(args)) {
             QGuiApplication gui(argc, argv);
-            nameApplication();
+            cli::nameApplication();
             initMediaPlayer();
             initVideoOutput();
             return *cli::run(args);
         }
         QCoreApplication core(argc, argv);
-        nameApplication();
+        cli::nameApplication();
         return *cli::run(args);
     }
 
     QGuiApplication gui(argc, argv);
     qCInfo(lcStartup) << "application made";
-    nameApplication();
+    cli::nameApplication();
     // One window per set of preferences: a later launch brings this one to the front and ends.
     if (const std::optional<int> handedOver = single_instance::claim()) return *handedOver;
     const std::jthread driver = openGraphicsDriver();

@@ -21,15 +21,15 @@ struct Command {
     bool gui = false; // needs a window: main creates a QGuiApplication first
 };
 
-int (*playCommand)(const QStringList&) = nullptr;
+DesktopCommands desktop;
 
 int runPlay(const QStringList& args)
 {
-    if (!playCommand) {
+    if (!desktop.play) {
         QTextStream(stderr) << "mirsa: play is not available in this build\n";
         return 1;
     }
-    return playCommand(args);
+    return desktop.play(args);
 }
 
 // The subcommands; each runs headless and needs no display unless marked gui.
@@ -79,6 +79,12 @@ void printHelp()
 
 } // namespace
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("mirsa"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MIRSA_VERSION));
+}
+
 bool needsGui(const QStringList& args)
 {
     for (const Command& c : commands())
@@ -86,9 +92,20 @@ bool needsGui(const QStringList& args)
     return false;
 }
 
-void setPlayCommand(int (*run)(const QStringList& args))
+void setDesktopCommands(const DesktopCommands& commands)
 {
-    playCommand = run;
+    desktop = commands;
+}
+
+const DesktopCommands& desktopCommands()
+{
+    return desktop;
+}
+
+bool needsDesktop(const QStringList& args)
+{
+    if (args.isEmpty() || needsGui(args)) return true;
+    return args.first() == QLatin1String("level") && args.contains(QLatin1String("--title"));
 }
 
 std::optional<int> run(const QStringList& args)

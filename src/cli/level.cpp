@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/level.h"
 
+#include "cli/cli.h"
 #include "cli/output.h"
 #include "data/languages.h"
 #include "platform/block_on.h"
 #include "services/freq_load.h"
 #include "services/scoring.h"
-#include "services/store.h"
 #include "services/subs.h"
 #include "services/text_decode.h"
 
@@ -25,46 +25,6 @@ QList<Cue> readCues(const QString& path)
 {
     return parseSubtitles(
         decodeText(readBytes(path, SizeLimit{maxSubtitleFileBytes, "a subtitle file"})));
-}
-
-// Levels catalogue titles through the app's own queue, as the window would.
-int levelTitles(const Lang& lang, const QList<Meta>& titles)
-{
-    AppState& state = app();
-    blockOn(state.init(AppState::ReadOnly)); // it reads the profile, and only stores levels
-    state.langCode = lang.id; // for this run only: the learner's chosen language is not written
-    QStringList keys;
-    for (const Meta& m : titles)
-        keys << AppState::_scoreKey(lang.id, m.scoreId());
-    QString failure;
-    QEventLoop loop;
-    const auto left = [&] {
-        return int(std::count_if(titles.cbegin(), titles.cend(),
-                                 [&](const Meta& m) { return state.isScoring(m.scoreId()); }));
-    };
-    const auto check = [&] {
-        QTextStream(stderr) << "levelling " << titles.size() - left() << " of " << titles.size()
-                            << " …\n";
-        if (left() == 0 || !failure.isEmpty()) loop.quit();
-    };
-    QObject::connect(&state, &AppState::changed, &loop, check);
-    QObject::connect(&state, &AppState::levellingPaused, &loop,
-                     [&](const QString& key, const QString& text) {
-                         failure = key + QStringLiteral(": ") + text;
-                         loop.quit();
-                     });
-    for (const Meta& m : titles)
-        state.queueScore(m);
-    if (left() > 0) loop.exec();
-    if (!failure.isEmpty()) {
-        QTextStream(stderr) << "mirsa: levelling paused by a passing failure, " << failure << '\n';
-        return 1;
-    }
-    for (int i = 0; i < titles.size(); ++i) {
-        const auto score = state.scoreOf(titles[i].scoreId(), lang.id);
-        printLine({{"key", keys[i].toStdString()}, {"score", score ? score->toJson() : Json()}});
-    }
-    return 0;
 }
 
 } // namespace
@@ -130,7 +90,8 @@ int level(const QStringList& args)
             m.type = type;
             titles << m;
         }
-        return levelTitles(lang, titles);
+        if (!desktopCommands().levelTitles) return fail("levelling titles is not available here");
+        return desktopCommands().levelTitles(lang, titles);
     }
 
     std::shared_ptr<FreqList> list;

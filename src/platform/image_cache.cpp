@@ -7,11 +7,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickAsyncImageProvider>
+#include <QScreen>
 #include <QThreadPool>
 
 #include <cmath>
@@ -117,6 +119,16 @@ public:
     }
 };
 
+// The format of a picture in one of the formats posters come in, told by its first bytes; empty
+// for any other, which the reader then recognises itself. Told, the reader loads no other format's
+// plugin to ask it (it asks every plugin before trying the formats it reads itself).
+QByteArray formatOf(const QByteArray& body)
+{
+    if (body.startsWith("\x89PNG\r\n\x1A\n")) return "png";
+    if (body.startsWith("\xFF\xD8\xFF")) return "jpeg";
+    return {};
+}
+
 // Decodes no wider than `width`, letting the reader scale while it decodes where it can.
 QImage decode(const QByteArray& body, int width, QString& error)
 {
@@ -124,6 +136,10 @@ QImage decode(const QByteArray& body, int width, QString& error)
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (const QByteArray format = formatOf(body); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
     const QSize size = reader.size();
     if (size.width() > width)
         reader.setScaledSize(
@@ -154,9 +170,18 @@ void ImageCache::Ticket::answer(const QImage& image, const QString& error)
     response = nullptr;
 }
 
+double posterScale()
+{
+    qreal sharpest = 1;
+    if (qGuiApp)
+        for (const QScreen* screen : QGuiApplication::screens())
+            sharpest = std::max(sharpest, screen->devicePixelRatio());
+    return std::min(2.5, 1.8 * sharpest);
+}
+
 QString posterImage(const QString& url, double width)
 {
-    const double decodeWidth = std::round(2.5 * width);
+    const double decodeWidth = std::round(posterScale() * width);
     if (url.isEmpty() || !(decodeWidth >= 1)) return {};
     return QStringLiteral("image://%1/%2/%3")
         .arg(QLatin1String(providerName), QString::number(decodeWidth, 'f', 0),

@@ -21,9 +21,14 @@
 
 class QQmlEngine;
 
+// How many times its width in the layout a network image is decoded: as wide as it can be drawn,
+// the interface being enlarged up to 1.8 times on a wide window (shell/BigScreen.qml) on the
+// sharpest screen attached, and no more than 2.5 times (a high-density screen).
+double posterScale();
+
 // The source for a network image shown `width` logical pixels wide: decoded no wider than
-// round(2.5 × width) pixels. Empty (no image asked for) when `url` is empty or the width rounds
-// below one pixel, as before a view is laid out.
+// round(posterScale() × width) pixels. Empty (no image asked for) when `url` is empty or the width
+// rounds below one pixel, as before a view is laid out.
 QString posterImage(const QString& url, double width);
 
 // Registers the provider of `image://poster/...` with an engine; the engine takes it over.

@@ -8,8 +8,8 @@
 #include "support/test_home.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QLocalServer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +65,8 @@ private Q_SLOTS:
     void helpListsLanguageIds();
     void levellingFilesTouchesNoBus_data();
     void levellingFilesTouchesNoBus();
+    void commandsLoadNoDesktopLibrary_data();
+    void commandsLoadNoDesktopLibrary();
     void usageErrors_data();
     void usageErrors();
     void levelsCatalogueTitlesThroughTheQueue();
@@ -245,6 +247,40 @@ void TestCliLevel::levellingFilesTouchesNoBus()
     QCOMPARE(r.code, 0);
     QCOMPARE(Json::parse(r.out.toStdString())["score"]["tokens"].get<int>(), 20);
     QVERIFY(!bus.hasPendingConnections());
+}
+
+void TestCliLevel::commandsLoadNoDesktopLibrary_data()
+{
+    QTest::addColumn<QStringList>("args"); // file names relative to the test home
+    QTest::newRow("version") << QStringList{"--version"};
+    QTest::newRow("cues") << QStringList{"cues", "es.srt"};
+    QTest::newRow("level, list named")
+        << QStringList{"level", "--lang", "es", "--freq", "es.txt", "es.srt"};
+}
+
+void TestCliLevel::commandsLoadNoDesktopLibrary()
+{
+    // The dynamic loader names every library it starts: none of the toolkit's screens, the
+    // session bus, the keyring or the player.
+    QFETCH(QStringList, args);
+    TestHome home;
+    writeFile(home.path("es.srt"), spanishSrt);
+    writeFile(home.path("es.txt"), spanishList());
+    for (QString& a : args)
+        if (a.endsWith(QLatin1String(".srt")) || a.endsWith(QLatin1String(".txt")))
+            a = home.path(a);
+    const CliRun r = mirsa(args, home, {{"LD_DEBUG", "libs"}});
+    QCOMPARE(r.code, 0);
+    QStringList started;
+    static const QRegularExpression init(QStringLiteral("calling init: (\\S+)"));
+    for (auto it = init.globalMatch(r.err); it.hasNext();)
+        started << it.next().captured(1).section(u'/', -1);
+    QVERIFY2(started.contains(QStringLiteral("libQt6Core.so.6")), qPrintable(started.join(' ')));
+    static const QRegularExpression desktop(
+        QStringLiteral("^lib(Qt6(Gui|DBus|Qml|Quick|OpenGL)|qt6keychain|secret|gio|dbus|GL|EGL|"
+                       "mpv|xcb|X11|wayland)"));
+    const QStringList loaded = started.filter(desktop);
+    QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(' ')));
 }
 
 void TestCliLevel::usageErrors_data()

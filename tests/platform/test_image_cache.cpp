@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,15 +22,20 @@ Q_DECLARE_METATYPE(FakeServer::Response)
 
 namespace {
 
-QByteArray png(QSize size)
+QByteArray encoded(QSize size, const char* format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray png(QSize size)
+{
+    return encoded(size, "PNG");
 }
 
 FakeServer::Response picture(QSize size, int delayMs = 0)
@@ -69,6 +75,9 @@ private Q_SLOTS:
     void init();
     void posterImageSource_data();
     void posterImageSource();
+    void decodedAsLargeAsDrawn();
+    void decodesEachFormat_data();
+    void decodesEachFormat();
     void decodesNoWiderThanAsked_data();
     void decodesNoWiderThanAsked();
     void sharesDownloadsAndAnswersRepeatsFromMemory();
@@ -109,7 +118,8 @@ Asked TestImageCache::ask(const QString& source, QSize shown)
 {
     const QUrl url(source);
     const QString id = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
-    Asked asked{std::unique_ptr<QQuickImageResponse>(_provider->requestImageResponse(id, shown)), {}};
+    Asked asked{std::unique_ptr<QQuickImageResponse>(_provider->requestImageResponse(id, shown)),
+                {}};
     asked.finished =
         std::make_unique<QSignalSpy>(asked.response.get(), &QQuickImageResponse::finished);
     return asked;
@@ -123,9 +133,10 @@ void TestImageCache::posterImageSource_data()
     const QString url = QStringLiteral("https://img.test/t/p/w342/a b.jpg?v=1&k=%2F");
     const QString encoded =
         QStringLiteral("https%3A%2F%2Fimg.test%2Ft%2Fp%2Fw342%2Fa%20b.jpg%3Fv%3D1%26k%3D%252F");
-    QTest::newRow("tile width") << url << 124.0 << "image://poster/310/" + encoded;
-    QTest::newRow("rounded up") << url << 100.3 << "image://poster/251/" + encoded;
-    QTest::newRow("rounded down") << url << 100.1 << "image://poster/250/" + encoded;
+    // One screen, of pixel ratio 1: a picture can be drawn 1.8 times its width in the layout.
+    QTest::newRow("tile width") << url << 124.0 << "image://poster/223/" + encoded;
+    QTest::newRow("rounded up") << url << 100.3 << "image://poster/181/" + encoded;
+    QTest::newRow("rounded down") << url << 100.1 << "image://poster/180/" + encoded;
     QTest::newRow("not laid out") << url << 0.0 << QString();
     QTest::newRow("no url") << QString() << 124.0 << QString();
 }
@@ -138,6 +149,35 @@ void TestImageCache::posterImageSource()
     QCOMPARE(posterImage(url, width), source);
 }
 
+void TestImageCache::decodedAsLargeAsDrawn()
+{
+    // The interface is drawn at most 1.8 times larger; the one offscreen screen has a pixel ratio
+    // of 1, so no picture is kept larger than that.
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    QCOMPARE(posterScale(), 1.8);
+}
+
+void TestImageCache::decodesEachFormat_data()
+{
+    // PNG and JPEG are told by their first bytes; other formats the reader recognises itself.
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("PNG") << QByteArray("PNG");
+    QTest::newRow("JPEG") << QByteArray("JPEG");
+    QTest::newRow("BMP") << QByteArray("BMP");
+}
+
+void TestImageCache::decodesEachFormat()
+{
+    QFETCH(QByteArray, format);
+    _server->route("/picture",
+                   FakeServer::Response{200, encoded({300, 450}, format.constData()), {}});
+    const auto response = ask(posterImage(_server->url("/picture"), 100));
+    const Answer answer = response.answer();
+    QCOMPARE(answer.error, QString());
+    QCOMPARE(answer.image.size(), QSize(180, 270));
+}
+
 void TestImageCache::decodesNoWiderThanAsked_data()
 {
     QTest::addColumn<QSize>("original");
@@ -145,23 +185,23 @@ void TestImageCache::decodesNoWiderThanAsked_data()
     QTest::addColumn<QSize>("decoded");
     QTest::addColumn<QSize>("shown"); // the Image's sourceSize; a side of 0 is unset
     QTest::addColumn<QSize>("texture");
-    QTest::newRow("tile") << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize()
-                          << QSize(310, 465);
+    QTest::newRow("tile") << QSize(1000, 1500) << 124.0 << QSize(223, 335) << QSize()
+                          << QSize(223, 335);
     QTest::newRow("odd height rounds")
-        << QSize(1000, 1500) << 342.0 << QSize(855, 1283) << QSize() << QSize(855, 1283);
+        << QSize(1000, 1500) << 343.0 << QSize(617, 926) << QSize() << QSize(617, 926);
     QTest::newRow("exactly as wide")
-        << QSize(1000, 1500) << 400.0 << QSize(1000, 1500) << QSize() << QSize(1000, 1500);
+        << QSize(1000, 1500) << 555.6 << QSize(1000, 1500) << QSize() << QSize(1000, 1500);
     QTest::newRow("never enlarged")
         << QSize(200, 300) << 342.0 << QSize(200, 300) << QSize() << QSize(200, 300);
     QTest::newRow("drawn in a tile")
-        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize(124, 180) << QSize(124, 186);
+        << QSize(1000, 1500) << 124.0 << QSize(223, 335) << QSize(124, 180) << QSize(124, 186);
     QTest::newRow("only the width said")
-        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize(124, 0) << QSize(124, 186);
+        << QSize(1000, 1500) << 124.0 << QSize(223, 335) << QSize(124, 0) << QSize(124, 186);
     // A wide picture in a square box: the height decides, so the crop stays sharp.
     QTest::newRow("box taller than the picture")
-        << QSize(1000, 500) << 124.0 << QSize(310, 155) << QSize(124, 124) << QSize(248, 124);
+        << QSize(1000, 500) << 124.0 << QSize(223, 112) << QSize(100, 100) << QSize(199, 100);
     QTest::newRow("drawn larger than kept")
-        << QSize(1000, 1500) << 124.0 << QSize(310, 465) << QSize(400, 600) << QSize(310, 465);
+        << QSize(1000, 1500) << 124.0 << QSize(223, 335) << QSize(400, 600) << QSize(223, 335);
 }
 
 void TestImageCache::decodesNoWiderThanAsked()
@@ -191,18 +231,18 @@ void TestImageCache::sharesDownloadsAndAnswersRepeatsFromMemory()
     const QString url = _server->url("/shared.png");
     const auto first = ask(posterImage(url, 124));
     const auto second = ask(posterImage(url, 124));
-    QCOMPARE(first.answer().image.size(), QSize(310, 465));
-    QCOMPARE(second.answer().image.size(), QSize(310, 465));
+    QCOMPARE(first.answer().image.size(), QSize(223, 335));
+    QCOMPARE(second.answer().image.size(), QSize(223, 335));
     QCOMPARE(_server->count("/shared.png"), 1);
     QCOMPARE(ImageCache::instance().count(), 1);
 
     const auto again = ask(posterImage(url, 124));
-    QCOMPARE(again.answer().image.size(), QSize(310, 465));
+    QCOMPARE(again.answer().image.size(), QSize(223, 335));
     QCOMPARE(_server->count("/shared.png"), 1);
 
     // Another width is another image.
     const auto wider = ask(posterImage(url, 200));
-    QCOMPARE(wider.answer().image.size(), QSize(500, 750));
+    QCOMPARE(wider.answer().image.size(), QSize(360, 540));
     QCOMPARE(_server->count("/shared.png"), 2);
     QCOMPARE(ImageCache::instance().count(), 2);
 }
@@ -268,7 +308,7 @@ void TestImageCache::evictsLeastRecentlyUsed()
     for (const char* path : {"/a", "/b", "/c"})
         _server->route(path, picture({100, 150}));
     const auto fetch = [&](const char* path) {
-        const auto response = ask(posterImage(_server->url(path), 40));
+        const auto response = ask(posterImage(_server->url(path), 56));
         return response.answer().image;
     };
     QVERIFY(!fetch("/a").isNull());
@@ -304,7 +344,7 @@ void TestImageCache::cancelledResponsesFinishAndOthersStillGetTheImage()
     QVERIFY(gone.image.isNull());
     QVERIFY(!gone.error.isEmpty());
     cancelled.response.reset();
-    QCOMPARE(kept.answer().image.size(), QSize(310, 465));
+    QCOMPARE(kept.answer().image.size(), QSize(223, 335));
     QCOMPARE(_server->count("/slow.png"), 1);
 
     // The only asker leaves while the download is under way; the response goes at once, as the
@@ -314,7 +354,7 @@ void TestImageCache::cancelledResponsesFinishAndOthersStillGetTheImage()
     alone.response->cancel();
     alone.response.reset();
     const auto later = ask(posterImage(url, 200));
-    QCOMPARE(later.answer().image.size(), QSize(500, 750));
+    QCOMPARE(later.answer().image.size(), QSize(360, 540));
     QCOMPARE(_server->count("/slow.png"), 3);
 }
 
@@ -323,7 +363,7 @@ void TestImageCache::imageInSceneBecomesReadyOrFails_data()
     QTest::addColumn<FakeServer::Response>("response");
     QTest::addColumn<int>("status"); // Image.Status
     QTest::addColumn<double>("implicitWidth");
-    QTest::newRow("poster") << picture({1000, 1500}) << 1 << 310.0;
+    QTest::newRow("poster") << picture({1000, 1500}) << 1 << 223.0;
     QTest::newRow("missing") << FakeServer::text("no", 404) << 3 << 0.0;
 }
 
@@ -366,7 +406,7 @@ void TestImageCache::sceneDestroyedWhileLoading()
     // The engine and its loader thread are gone with the download still under way; the cache
     // must still answer the next asker.
     const auto response = ask(source);
-    QCOMPARE(response.answer().image.size(), QSize(310, 465));
+    QCOMPARE(response.answer().image.size(), QSize(223, 335));
 }
 
 QTEST_MAIN(TestImageCache)

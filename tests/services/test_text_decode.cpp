@@ -23,6 +23,26 @@ const char* const kArabicCp1256 =
     "ede4c920c7e1decfede3c92e0ae5e120d1c3edca20c7e1dfcac7c820c7e1d0ed20cad1dfcae520dae1ec20c7e1"
     "d8c7e6e1c9bf20e4dae3a120c5e4e520dded20c7e1dbd1ddc920c7e1c3ced1ec2e";
 
+const QString kRussian = QStringLiteral("Я не знаю, куда она ушла, но завтра я буду её искать.\n"
+                                        "Это стоит пять рублей, правда? Нет, это слишком дорого!\n"
+                                        "Прошлым летом мы были на море с сестрой и братом.");
+
+// kRussian in Windows-1251, byte for byte.
+const char* const kRussianCp1251 =
+    "df20ede520e7ede0fe2c20eaf3e4e020eeede020f3f8ebe02c20edee20e7e0e2f2f0e020ff20e1f3e4f320e5b820"
+    "e8f1eae0f2fc2e0addf2ee20f1f2eee8f220effff2fc20f0f3e1ebe5e92c20eff0e0e2e4e03f20cde5f22c20fdf2"
+    "ee20f1ebe8f8eaeeec20e4eef0eee3ee210acff0eef8ebfbec20ebe5f2eeec20ecfb20e1fbebe820ede020eceef0"
+    "e520f120f1e5f1f2f0eee920e820e1f0e0f2eeec2e";
+
+// Subtitle numbers and timings, all ASCII, for about `bytes` bytes.
+QByteArray asciiCues(qsizetype bytes)
+{
+    QByteArray out;
+    for (int i = 1; out.size() < bytes; ++i)
+        out += QByteArray::number(i) + "\n00:00:01,000 --> 00:00:02,000\nOK\n\n";
+    return out;
+}
+
 // Windows-1252 by hand: Latin-1 plus the few letters it puts in 0x80-0x9F.
 QByteArray cp1252(const QString& text)
 {
@@ -76,6 +96,11 @@ void TestTextDecode::decodes_data()
         << cp1252(QString(kFrench).replace(u'\n', QStringLiteral("\r\n")))
         << QString(kFrench).replace(u'\n', QStringLiteral("\r\n"));
     QTest::newRow("Windows-1256 Arabic") << QByteArray::fromHex(kArabicCp1256) << kArabic;
+    QTest::newRow("Windows-1251 Russian") << QByteArray::fromHex(kRussianCp1251) << kRussian;
+    // The letters are judged wherever they are in the file, not only in its first part.
+    const QByteArray cues = asciiCues(350 * 1024);
+    QTest::newRow("Windows-1251 Russian after 350 KB of ASCII")
+        << cues + QByteArray::fromHex(kRussianCp1251) << QString::fromLatin1(cues) + kRussian;
     // Bytes that no code page explains: left as UTF-8, each bad byte a replacement character.
     QTest::newRow("undetectable") << QByteArray("\x81\x8d\x8f\x90\x9d")
                                   << QString(5, QChar::ReplacementCharacter);
