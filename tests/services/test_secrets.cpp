@@ -124,7 +124,7 @@ void TestSecrets::keyringRoundTrip()
     QCOMPARE(s->profile().indexers[1].key, secrets[5]);
     QCOMPARE(s->profile().session, secrets[6]);
     const QString removed = s->profile().id;
-    s->selectProfile(s->profiles[1].id);
+    s->selectProfile(s->profiles()[1].id);
     s->removeProfile(removed);
     QTest::qWait(300);
     const auto r = wait(secret_store::read(removed + "/tmdb", std::chrono::milliseconds(3000)));
@@ -154,7 +154,7 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
     const QString prefsFile = home.path("preferences.ini");
     {
         auto s = started();
-        QCOMPARE(s->profileId, QStringLiteral("p2"));
+        QCOMPARE(s->profileId(), QStringLiteral("p2"));
         QCOMPARE(s->profile().tmdb, QStringLiteral("PLAINTMDB-p2"));
         s->toggleLang("ko"); // any change saves the profiles
         s->selectProfile("p1");
@@ -167,7 +167,7 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
     }
     auto again = started();
     QCOMPARE(again->profile().id, QStringLiteral("p2"));
-    for (const Profile& p : again->profiles) {
+    for (const Profile& p : again->profiles()) {
         QCOMPARE(p.tmdb, "PLAINTMDB-" + p.id);
         if (everyKey) QCOMPARE(p.groq, "PLAINgroq-" + p.id);
     }

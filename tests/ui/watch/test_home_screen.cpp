@@ -5,6 +5,7 @@
 #include "data/curated.h"
 #include "services/store.h"
 #include "support/fake_catalogue.h"
+#include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -71,7 +72,7 @@ private Q_SLOTS:
         home = std::make_unique<TestHome>();
         fake = std::make_unique<FakeCatalogue>();
         blockOn(app().init());
-        app().timerScale = 0.01;
+        StateTestSeam::scaleTimers(app(), 0.01);
     }
 
     void init()
@@ -260,7 +261,7 @@ private Q_SLOTS:
         progress.level = "A2";
         progress.base = 1500;
         progress.checks = 1;
-        app().notifyListeners();
+        app().saveProgress();
         View view(tab);
         auto* ctl = controllerOf<HomeController>(view.find("home"));
         QCOMPARE(ctl->toNextShare(), 0.5);
@@ -272,7 +273,7 @@ private Q_SLOTS:
         auto* bar = view.find("levelBar");
         QCOMPARE(bar->width(), bar->parentItem()->width() / 2);
         progress.checks = 2;
-        app().notifyListeners();
+        app().saveProgress();
         QVERIFY(view.shows(
             "Adjusted from 2 episode check-ins. You can still set it on the Words tab."));
     }
@@ -418,12 +419,12 @@ private Q_SLOTS:
         // title went to the levelling queue.
         QTRY_VERIFY(
             std::all_of(curatedPicks("it").begin(), curatedPicks("it").end(), [](const Pick& p) {
-                return app().metas.contains(p.type + '|' + p.title);
+                return app().metas().contains(p.type + '|' + p.title);
             }));
         QCoreApplication::processEvents();
         QCOMPARE(names(ctl->made()->titles()), titlesOf(curatedPicks("pl")));
         for (const Pick& p : curatedPicks("it")) {
-            const Meta meta = app().metas.value(p.type + '|' + p.title);
+            const Meta meta = app().metas().value(p.type + '|' + p.title);
             QVERIFY2(!app().isScoring(meta.scoreId()), qPrintable(p.title));
         }
         QTRY_VERIFY(view.shows("Made in Polish"));
@@ -447,7 +448,7 @@ private Q_SLOTS:
         QVERIFY(app().levellingLeft("sv") >= curatedPicks("sv").size() + familyPicks().size());
         // Titles of earlier tests may still finish on this device meanwhile.
         const auto onServer = [] {
-            const int done = app().scoredCount;
+            const int done = app().scoredCount();
             return QStringLiteral("Levelling %1 titles on your server%2. It carries on even if "
                                   "you close the app.")
                 .arg(app().levellingLeft("sv"))
