@@ -75,7 +75,7 @@ void AppState::flush()
 {
     _progress.flush();
     _history.flush();
-    secret_store::finishWrites(keyringWait);
+    secret_store::finishWrites(Profiles::keyringWait);
 }
 
 QVariantList AppState::myLangList() const

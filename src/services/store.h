@@ -41,9 +41,6 @@ class AppState : public QObject {
     Q_PROPERTY(QVariantList myLangs READ myLangList NOTIFY activeChanged)
 
 public:
-    static constexpr int scoreCacheVersion = ScoreStore::version;
-    static constexpr std::chrono::milliseconds keyringWait = Profiles::keyringWait;
-
     // The app has exactly one, app(); tests make their own to start from a clean state.
     AppState();
 
@@ -63,8 +60,8 @@ public:
     QCoro::Task<void> loadSecrets();
     // The keyring has not answered yet: whatever needs a key or link waits for it.
     bool secretsPending() const { return _profiles.secretsPending(); }
-    // Writes what the debounce timers still hold and waits (at most keyringWait) for keys still
-    // on their way to the keyring; called when the app quits.
+    // Writes what the debounce timers still hold and waits (at most Profiles::keyringWait) for keys
+    // still on their way to the keyring; called when the app quits.
     void flush();
 
     const Profile& profile() const { return _profiles.active(); }

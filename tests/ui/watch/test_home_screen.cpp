@@ -9,6 +9,7 @@
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
+#include "ui/watch/continue_model.h"
 #include "ui/watch/home_controller.h"
 #include "ui/watch/shelf_screen_controller.h"
 
@@ -58,6 +59,29 @@ const QByteArray tab = "PageStack { id: stack; focus: true\n"
 const QByteArray pages = "PageStack { id: stack; initialItem: Item {}\n"
                          "Component.onCompleted: Nav.stack = stack\n"
                          "function openShelf(shelf) { Nav.openShelf(shelf) } }";
+
+// Counts what a model tells its views: resets, rows in or out, moves and changed rows.
+class ModelTouches {
+public:
+    explicit ModelTouches(QAbstractItemModel* model)
+    {
+        for (const char* signal :
+             {SIGNAL(modelReset()), SIGNAL(rowsInserted(QModelIndex, int, int)),
+              SIGNAL(rowsRemoved(QModelIndex, int, int)), SIGNAL(layoutChanged()),
+              SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>))})
+            _spies.push_back(std::make_unique<QSignalSpy>(model, signal));
+    }
+    qsizetype count() const
+    {
+        qsizetype n = 0;
+        for (const auto& spy : _spies)
+            n += spy->count();
+        return n;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> _spies;
+};
 
 } // namespace
 
@@ -465,6 +489,49 @@ private Q_SLOTS:
         QTRY_VERIFY(view.shows(ctl->levellingText()));
         setProfile([](Profile& p) { p.subServer.clear(); });
         app().setLang("de");
+    }
+
+    // The player writes the history every 15 s while a film plays: the Continue shelf takes
+    // it, and no other row of the tab is told anything.
+    void historyWriteTouchesOnlyTheContinueShelf()
+    {
+        app().setLang("de");
+        setProfile([](Profile& p) { p.tmdb = "good"; });
+        View view(tab, {1280, 4000});
+        auto* ctl = controllerOf<HomeController>(view.find("home"));
+        QTRY_VERIFY(ctl->rowsLoaded());
+        QCOMPARE(ctl->shelves()->rowCount(), 14);
+        for (int i = 0; i < 14; ++i)
+            QTRY_VERIFY(!ctl->shelves()->at(i)->loading());
+        WatchEntry playing;
+        playing.k = "tt-playing";
+        playing.t = "Dark";
+        playing.p = 60000;
+        playing.d = 3600000;
+        app().recordWatch("de", playing);
+        auto* continueRow = qobject_cast<QAbstractItemModel*>(
+            view.find("continueRow")->property("model").value<QObject*>());
+        QVERIFY(continueRow);
+        QTRY_COMPARE(continueRow->rowCount(), 1);
+
+        std::vector<std::unique_ptr<ModelTouches>> others;
+        for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{
+                 ctl->made(), ctl->dub(), ctl->shelves(), ctl->sections()})
+            others.push_back(std::make_unique<ModelTouches>(model));
+        for (int i = 0; i < 14; ++i)
+            others.push_back(std::make_unique<ModelTouches>(ctl->shelves()->at(i)->items()));
+        ModelTouches shelf(continueRow);
+        QSignalSpy panel(ctl, &HomeController::changed);
+        QSignalSpy level(ctl, &HomeController::progressChanged);
+        QSignalSpy levelling(ctl, &HomeController::levellingChanged);
+        playing.p += 15000;
+        app().recordWatch("de", playing);
+        QVERIFY(shelf.count() > 0);
+        for (const auto& touches : others)
+            QCOMPARE(touches->count(), 0);
+        QCOMPARE(panel.count() + level.count() + levelling.count(), 0);
+        app().removeWatch(playing.k);
+        setProfile([](Profile& p) { p.tmdb.clear(); });
     }
 
     void fullShelfPages_data()
