@@ -190,11 +190,6 @@ void ProgressStore::flush()
 
 void ProgressStore::write()
 {
-    // Written in a stable order, so the file does not churn between saves.
-    QStringList keys = _all.keys();
-    keys.sort();
-    Json all = Json::object();
-    for (const QString& key : keys)
-        all[jsonr::sstr(key)] = _all[key].toJson();
-    _file.write(QStringLiteral("progress"), QString::fromStdString(all.dump()));
+    _file.writeObject(QStringLiteral("progress"), _all,
+                      [](const Progress& p) { return p.toJson(); });
 }

@@ -34,6 +34,10 @@ public:
     QString value(const QString& key, const QString& fallback = {}) const;
     // Stores one value and saves the preferences; nothing while read-only.
     void write(const QString& key, const QString& value);
+    // Writes a map as one JSON object, each value through `toJson`, in the order of its keys so
+    // that the file does not churn between saves.
+    template <typename Map, typename ToJson>
+    void writeObject(const QString& key, const Map& map, ToJson&& toJson);
     // Appends one line to player.log; never fails, never waits.
     void logLine(const QString& message) const;
 
@@ -60,6 +64,17 @@ private:
     QString _saveProblem;
     QStringList _startupNotes;
 };
+
+template <typename Map, typename ToJson>
+void StateFile::writeObject(const QString& key, const Map& map, ToJson&& toJson)
+{
+    QStringList keys = map.keys();
+    keys.sort();
+    Json all = Json::object();
+    for (const QString& k : keys)
+        all[jsonr::sstr(k)] = toJson(map[k]);
+    write(key, QString::fromStdString(all.dump()));
+}
 
 template <typename ReadAll>
 void StateFile::loadKey(const char* key, bool wantList, ReadAll&& readAll)

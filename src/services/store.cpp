@@ -252,12 +252,7 @@ QCoro::Task<std::optional<Meta>> AppState::resolvePick(QString title, QString ty
     const std::optional<Meta> found = co_await searchTitle(title, type);
     if (!found) co_return std::nullopt;
     _metas.insert(key, *found);
-    Json all = Json::object();
-    QStringList keys = _metas.keys();
-    keys.sort();
-    for (const QString& k : keys)
-        all[jsonr::sstr(k)] = _metas[k].toJson();
-    _file.write(QStringLiteral("metas"), QString::fromStdString(all.dump()));
+    _file.writeObject(QStringLiteral("metas"), _metas, [](const Meta& m) { return m.toJson(); });
     co_return found;
 }
 

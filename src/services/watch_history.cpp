@@ -107,15 +107,10 @@ void WatchHistory::flush()
 
 void WatchHistory::write()
 {
-    // Written in a stable order, so the file does not churn between saves.
-    QStringList keys = _all.keys();
-    keys.sort();
-    Json all = Json::object();
-    for (const QString& key : keys) {
+    _file.writeObject(QStringLiteral("history"), _all, [](const QList<WatchEntry>& entries) {
         Json list = Json::array();
-        for (const WatchEntry& e : _all[key])
+        for (const WatchEntry& e : entries)
             list.push_back(e.toJson());
-        all[jsonr::sstr(key)] = list;
-    }
-    _file.write(QStringLiteral("history"), QString::fromStdString(all.dump()));
+        return list;
+    });
 }
