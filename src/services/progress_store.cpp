@@ -84,10 +84,7 @@ bool adjustToCheck(Progress& p, const Score& score, double followed)
 
 ProgressStore::ProgressStore(StateFile& file)
     : _file(file)
-{
-    _timer.setSingleShot(true);
-    connect(&_timer, &QTimer::timeout, this, &ProgressStore::write);
-}
+{}
 
 void ProgressStore::load()
 {
@@ -106,7 +103,7 @@ Progress& ProgressStore::of(const QString& profileId, const QString& langId)
 
 void ProgressStore::commit(const QString& profileId, const QString& langId)
 {
-    _timer.start(400);
+    _save.soon();
     Q_EMIT changed(profileId, langId);
 }
 
@@ -176,16 +173,8 @@ void ProgressStore::merge(const QString& profileId, const QString& langId, const
         local.checks = incoming.checks;
     }
     local.minutes = std::max(local.minutes, incoming.minutes);
-    _timer.stop();
-    write();
+    _save.now();
     Q_EMIT changed(profileId, langId);
-}
-
-void ProgressStore::flush()
-{
-    if (!_timer.isActive()) return;
-    _timer.stop();
-    write();
 }
 
 void ProgressStore::write()

@@ -4,12 +4,12 @@
 // ProgressStore: each profile's progress in each language (level, known and saved words,
 // minutes), saved 400 ms after the last change.
 
+#include "services/debounced_save.h"
 #include "services/records.h"
 #include "services/scoring.h"
 
 #include <QHash>
 #include <QObject>
-#include <QTimer>
 
 class StateFile;
 
@@ -45,8 +45,8 @@ public:
                      double followed);
     // Adds what another installation knows; nothing known here is dropped. Saved at once.
     void merge(const QString& profileId, const QString& langId, const Progress& incoming);
-    // Writes what the debounce timer still holds.
-    void flush();
+    // Writes what is still waiting to be saved.
+    void flush() { _save.flush(); }
 
 Q_SIGNALS:
     void changed(const QString& profileId, const QString& langId);
@@ -56,5 +56,5 @@ private:
 
     StateFile& _file;
     QHash<QString, Progress> _all;
-    QTimer _timer;
+    DebouncedSave _save{std::chrono::milliseconds(400), [this] { write(); }};
 };

@@ -16,10 +16,7 @@ QString keyOf(const QString& profileId, const QString& langId)
 
 WatchHistory::WatchHistory(StateFile& file)
     : _file(file)
-{
-    _timer.setSingleShot(true);
-    connect(&_timer, &QTimer::timeout, this, &WatchHistory::write);
-}
+{}
 
 void WatchHistory::load()
 {
@@ -48,7 +45,7 @@ void WatchHistory::record(const QString& profileId, const QString& langId, const
     list.removeIf([&](const WatchEntry& e) { return e.k == entry.k; });
     list.prepend(entry);
     if (list.size() > kept) list.resize(kept);
-    _timer.start(1000);
+    _save.soon();
     Q_EMIT changed(profileId, langId);
 }
 
@@ -73,8 +70,7 @@ void WatchHistory::remove(const QString& profileId, const QString& langId, const
 {
     if (auto it = _all.find(keyOf(profileId, langId)); it != _all.end())
         it->removeIf([&](const WatchEntry& e) { return e.k == key; });
-    _timer.stop();
-    write();
+    _save.now();
     Q_EMIT changed(profileId, langId);
 }
 
@@ -93,16 +89,8 @@ void WatchHistory::merge(const QString& profileId, const QString& langId,
     std::stable_sort(local.begin(), local.end(),
                      [](const WatchEntry& a, const WatchEntry& b) { return a.ts > b.ts; });
     if (local.size() > kept) local.resize(kept);
-    _timer.stop();
-    write();
+    _save.now();
     Q_EMIT changed(profileId, langId);
-}
-
-void WatchHistory::flush()
-{
-    if (!_timer.isActive()) return;
-    _timer.stop();
-    write();
 }
 
 void WatchHistory::write()

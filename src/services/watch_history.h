@@ -4,11 +4,11 @@
 // WatchHistory: what each profile watched or listened to in each language, newest first (40 at
 // most), saved a second after the last change: the player writes every 15 s.
 
+#include "services/debounced_save.h"
 #include "services/records.h"
 
 #include <QHash>
 #include <QObject>
-#include <QTimer>
 
 #include <optional>
 
@@ -35,8 +35,8 @@ public:
     void remove(const QString& profileId, const QString& langId, const QString& key);
     // Takes the newer of each entry from another installation. Saved at once.
     void merge(const QString& profileId, const QString& langId, const QList<WatchEntry>& incoming);
-    // Writes what the debounce timer still holds.
-    void flush();
+    // Writes what is still waiting to be saved.
+    void flush() { _save.flush(); }
 
 Q_SIGNALS:
     void changed(const QString& profileId, const QString& langId);
@@ -46,5 +46,5 @@ private:
 
     StateFile& _file;
     QHash<QString, QList<WatchEntry>> _all;
-    QTimer _timer;
+    DebouncedSave _save{std::chrono::milliseconds(1000), [this] { write(); }};
 };
