@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/store.h"
 
-#include "platform/private_files.h"
 #include "platform/secret_store.h"
-
-#include <QDateTime>
-#include <QFile>
-#include <QThreadPool>
-
-#include <type_traits>
+#include "services/stremio.h"
 
 AppState& app()
 {
@@ -18,229 +12,283 @@ AppState& app()
 
 AppState::AppState()
 {
-    for (QTimer* t : {&_historyTimer, &_progressTimer, &_syncTimer, &_askTimer, &_resumeTimer})
-        t->setSingleShot(true);
-    connect(&_askTimer, &QTimer::timeout, this, [this] { _askShared(); });
-    connect(&_resumeTimer, &QTimer::timeout, this, [this] {
-        notifyListeners();
-        _pump();
+    connect(&_file, &StateFile::saveProblemChanged, this, &AppState::saveProblemChanged);
+    connect(&_profiles, &Profiles::activeChanged, this, [this] {
+        placeQueue();
+        Q_EMIT activeChanged();
     });
-    connect(&_progressTimer, &QTimer::timeout, this, &AppState::writeProgress);
-    connect(&_historyTimer, &QTimer::timeout, this, &AppState::writeHistory);
-    connect(&_syncTimer, &QTimer::timeout, this, &AppState::syncInBackground);
+    connect(&_profiles, &Profiles::listChanged, this, &AppState::profilesChanged);
+    connect(&_profiles, &Profiles::secretsPendingChanged, this, [this] {
+        placeQueue();
+        Q_EMIT secretsPendingChanged();
+    });
+    connect(&_progress, &ProgressStore::changed, this,
+            [this](const QString& profileId, const QString& langId) {
+                if (profileId == this->profileId()) Q_EMIT progressChanged(langId);
+            });
+    connect(&_history, &WatchHistory::changed, this,
+            [this](const QString& profileId, const QString& langId) {
+                if (profileId == this->profileId()) Q_EMIT historyChanged(langId);
+            });
+    connect(&_scores, &ScoreStore::stored, this, &AppState::scoreStored);
+    connect(&_queue, &LevellingQueue::countsChanged, this, &AppState::queueChanged);
+    connect(&_queue, &LevellingQueue::levellingPaused, this, &AppState::levellingPaused);
+    _queue.setHeld(true); // until the secrets tell where titles are levelled
+}
+
+void AppState::placeQueue()
+{
+    const Profile& p = profile();
+    // The session goes to the app's own server only, never to one the learner named.
+    _queue.setServer(sharedServer(), p.subServer.trimmed().isEmpty() ? p.session : QString());
+    _queue.setHeld(secretsPending());
+}
+
+QCoro::Task<void> AppState::init(Access access, Secrets secrets)
+{
+    _file.open(access == ReadOnly);
+    _scores.prepare();
+    _profiles.load();
+    placeQueue();
+    _progress.load();
+    _history.load();
+    _file.loadKey("metas", false, [this](const Json& map, auto each) {
+        for (const auto& [key, value] : map.items())
+            each([&] {
+                if (!value.is_object()) throw FormatError(QStringLiteral("not an object"));
+                _metas.insert(jsonr::qstr(key), Meta::fromJson(value, QStringLiteral("series")));
+            });
+    });
+    // Loading the secrets tells of the active profile as they arrive.
+    if (secrets == SecretsNow)
+        co_await loadSecrets();
+    else
+        Q_EMIT activeChanged();
+}
+
+QCoro::Task<void> AppState::loadSecrets()
+{
+    co_await _profiles.loadSecrets();
 }
 
 void AppState::flush()
 {
-    if (_progressTimer.isActive()) {
-        _progressTimer.stop();
-        writeProgress();
-    }
-    if (_historyTimer.isActive()) {
-        _historyTimer.stop();
-        writeHistory();
-    }
-    secret_store::finishWrites(keyringWait);
+    _progress.flush();
+    _history.flush();
+    secret_store::finishWrites(Profiles::keyringWait);
 }
 
-void AppState::write(const QString& key, const QString& value)
+QVariantList AppState::myLangList() const
 {
-    if (!_prefs || _readOnly) return;
-    _prefs->setValue(key, value);
-    // Every save writes every value again, so the next change retries a failed one.
-    setSaveProblem(_prefs->save());
+    QVariantList out;
+    for (const Lang& lang : myLangs())
+        out << QVariant::fromValue(lang);
+    return out;
 }
 
-void AppState::setSaveProblem(const std::optional<QString>& failure)
+// Profiles and languages.
+
+Profile AppState::addProfile(const QString& name, const QString& manifest, const QStringList& langs)
 {
-    // Told once when saving starts failing, and again only after it has worked in between.
-    if (failure.has_value() == !_saveProblem.isEmpty()) return;
-    if (failure) {
-        logLine(
-            QStringLiteral("could not save preferences (%1): %2").arg(_prefs->path(), *failure));
-        QString reason = *failure;
-        // The system's "No space left on device" reads on after the colon.
-        if (reason.size() > 1 && reason[1].isLower()) reason[0] = reason[0].toLower();
-        _saveProblem = QStringLiteral("mirsa can't save your changes: ") + reason;
-    } else {
-        _saveProblem.clear();
-    }
-    Q_EMIT saveProblemChanged();
+    return _profiles.add(name, manifest, langs);
 }
 
-const Profile& AppState::profile() const
+void AppState::selectProfile(const QString& id)
 {
-    for (const Profile& p : profiles)
-        if (p.id == profileId) return p;
-    return profiles.first();
+    _profiles.select(id);
 }
 
-QDir AppState::scoreDir() const
+void AppState::removeProfile(const QString& id)
 {
-    return QDir(_dir.filePath(QStringLiteral("scores%1").arg(scoreCacheVersion)));
+    _profiles.remove(id);
 }
 
-void AppState::logLine(const QString& message) const
+void AppState::updateProfile(const Profile& changed)
 {
-    if (!_hasDir) return;
-    QFile log(_dir.filePath(QStringLiteral("player.log")));
-    if (log.size() > 200000) log.resize(0);
-    if (!log.open(QIODevice::Append | QIODevice::Text, QFile::ReadOwner | QFile::WriteOwner))
-        return;
-    const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODate).left(19);
-    log.write((stamp + QLatin1Char(' ') + message + QLatin1Char('\n')).toUtf8());
+    _profiles.update(changed);
+    if (changed.id == profileId()) syncSoon();
 }
 
-void AppState::removeOldScoreDirs() const
+void AppState::setLang(const QString& id)
 {
-    QStringList old{QStringLiteral("scores")};
-    for (int v = 2; v < scoreCacheVersion; ++v)
-        old << QStringLiteral("scores%1").arg(v);
-    for (const QString& name : old) {
-        const QString path = _dir.filePath(name);
-        if (!QFileInfo(path).isDir()) continue;
-        // Not waited for; a failure is retried at the next start.
-        QThreadPool::globalInstance()->start([path] { QDir(path).removeRecursively(); });
-    }
+    _profiles.setLang(id);
 }
 
-QString AppState::keepCopy(const QString& name, const QString& suffix, const QByteArray& bytes)
+void AppState::toggleLang(const QString& id)
 {
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
-    const QString path =
-        _dir.filePath(QStringLiteral("recovered/%1-%2.%3").arg(name, stamp, suffix));
-    const bool kept =
-        makePrivateDir(_dir.filePath(QStringLiteral("recovered"))) && !writeWhole(path, bytes);
-    return kept ? path : QString();
+    _profiles.toggleLang(id);
 }
 
-void AppState::recover(const QString& key, const QString& raw, const QString& what)
+// Progress.
+
+Progress& AppState::progressFor(const QString& langId)
 {
-    const QString copy = keepCopy(key, QStringLiteral("json"), raw.toUtf8());
-    logLine(QStringLiteral("start-up: preferences key \"%1\": %2; %3")
-                .arg(key, what,
-                     !copy.isEmpty() ? QStringLiteral("copy kept in ") + copy
-                                     : QStringLiteral("could not keep a copy")));
-    startupNotes << QStringLiteral("Some saved data (%1) could not be read: %2.%3")
-                        .arg(key, what,
-                             !copy.isEmpty() ? QStringLiteral(" A copy is in ") + copy + '.'
-                                             : QString());
+    return _progress.of(profileId(), langId.isEmpty() ? langCode() : langId);
 }
 
-void AppState::openPrefs()
+void AppState::markKnown(const QString& word, const QString& langId)
 {
-    _prefs = std::make_unique<prefs::Store>(prefs::filePath());
-    // Replacing a file that could not be read, or of which no copy is kept, would lose it.
-    QString refusal;
-    if (const QString error = _prefs->readError(); !error.isEmpty()) {
-        refusal = QStringLiteral("the preferences file can't be read (%1)").arg(error);
-    } else if (const QByteArray damaged = _prefs->damaged(); !damaged.isEmpty()) {
-        const QString copy =
-            keepCopy(QStringLiteral("preferences"), QStringLiteral("ini"), damaged);
-        logLine(QStringLiteral("start-up: %1 is not a preferences file; %2")
-                    .arg(_prefs->path(), copy.isEmpty() ? QStringLiteral("could not keep a copy")
-                                                        : QStringLiteral("copy kept in ") + copy));
-        if (copy.isEmpty())
-            refusal = QStringLiteral("the preferences file can't be read and no copy of it can "
-                                     "be kept");
-        else
-            startupNotes << QStringLiteral("The preferences file could not be read whole. A copy "
-                                           "is in %1.")
-                                .arg(copy);
-    }
-    if (!refusal.isEmpty()) {
-        _prefs->keep(refusal);
-        if (!_readOnly) setSaveProblem(refusal);
-    }
+    _progress.markKnown(profileId(), langId.isEmpty() ? langCode() : langId, word);
+    syncSoon();
 }
 
-template <typename ReadAll>
-void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
+void AppState::saveWord(const SavedWord& word, const QString& langId)
 {
-    if (!_prefs->contains(QLatin1String(key))) return;
-    const QString raw = _prefs->value(QLatin1String(key));
-    const Json value = jsonr::parse(raw.toUtf8());
-    if (value.is_discarded() || (wantList ? !value.is_array() : !value.is_object())) {
-        recover(QLatin1String(key), raw, QStringLiteral("the value is not readable"));
-        return;
-    }
-    int dropped = 0;
-    const auto each = [&](auto&& readOne) {
-        try {
-            // A record may drop bad entries of its own, and count them.
-            if constexpr (std::is_invocable_v<decltype(readOne), int&>)
-                readOne(dropped);
-            else
-                readOne();
-        } catch (const Failure&) {
-            ++dropped;
-        } catch (const nlohmann::json::exception&) {
-            ++dropped;
-        }
-    };
-    readAll(value, each);
-    if (dropped > 0)
-        recover(QLatin1String(key), raw, QStringLiteral("%1 record(s) were left out").arg(dropped));
+    _progress.saveWord(profileId(), langId.isEmpty() ? langCode() : langId, word);
+    syncSoon();
 }
 
-QCoro::Task<void> AppState::init(Access access)
+void AppState::unsave(const QString& word, const QString& langId)
 {
-    _readOnly = access == ReadOnly;
-    _dir = QDir(prefs::supportDir());
-    _hasDir = true;
-    makePrivateDir(_dir.path());
-    openPrefs();
+    _progress.unsave(profileId(), langId.isEmpty() ? langCode() : langId, word);
+    syncSoon();
+}
 
-    makePrivateDir(scoreDir().path());
-    removeOldScoreDirs();
+void AppState::setLevel(const QString& level)
+{
+    _progress.setLevel(profileId(), langCode(), level);
+    syncSoon();
+}
 
-    loadKey("profiles", true, [this](const Json& list, auto each) {
-        QList<Profile> read;
-        for (const Json& e : list)
-            each([&] { read.append(Profile::fromJson(e)); });
-        profiles = read;
-    });
-    if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
-    for (Profile& p : profiles)
-        if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
+void AppState::addMinutes(qint64 n)
+{
+    _progress.addMinutes(profileId(), langCode(), n);
+    syncSoon();
+}
 
-    // Before anything can save the profiles, which writes the active one with them.
-    profileId = _prefs->value(QStringLiteral("profileId"), profiles.first().id);
-    if (std::none_of(profiles.cbegin(), profiles.cend(),
-                     [this](const Profile& p) { return p.id == profileId; }))
-        profileId = profiles.first().id;
+void AppState::saveProgress()
+{
+    _progress.commit(profileId(), langCode());
+    syncSoon();
+}
 
-    langCode = _prefs->contains(QStringLiteral("lang"))
-                   ? _prefs->value(QStringLiteral("lang"))
-                   : profile().langs.value(0, QStringLiteral("de"));
-    co_await loadSecrets();
+double AppState::knownShare(const Score& score, const QString& langId)
+{
+    return ::knownShare(score, progressFor(langId));
+}
 
-    loadKey("progress", false, [this](const Json& map, auto each) {
-        for (const auto& [key, value] : map.items())
-            each([&](int& dropped) {
-                allProgress.insert(jsonr::qstr(key), Progress::fromJson(value, &dropped));
-            });
-    });
-    loadKey("history", false, [this](const Json& map, auto each) {
-        for (const auto& [key, list] : map.items()) {
-            if (!list.is_array()) {
-                each([] { throw FormatError(QStringLiteral("not a list")); });
-                continue;
-            }
-            QList<WatchEntry> entries;
-            for (const Json& e : list)
-                each([&] { entries.append(WatchEntry::fromJson(e)); });
-            history.insert(jsonr::qstr(key), entries);
-        }
-    });
-    loadKey("metas", false, [this](const Json& map, auto each) {
-        for (const auto& [key, value] : map.items())
-            each([&] {
-                if (!value.is_object()) throw FormatError(QStringLiteral("not an object"));
-                metas.insert(jsonr::qstr(key), Meta::fromJson(value, QStringLiteral("series")));
-            });
-    });
+QStringList AppState::newWords(const Score& score)
+{
+    return ::newWords(score, progress());
+}
 
-    notifyListeners();
+void AppState::recordCheck(const Score& score, const QString& langId, double followed)
+{
+    if (_progress.recordCheck(profileId(), langId.isEmpty() ? langCode() : langId, score, followed))
+        syncSoon();
+}
+
+// Watch history.
+
+void AppState::recordWatch(const QString& langId, const WatchEntry& entry)
+{
+    _history.record(profileId(), langId, entry);
+    syncSoon();
+}
+
+std::optional<WatchEntry> AppState::watchEntry(const QString& key, const QString& langId) const
+{
+    return _history.entry(profileId(), langId.isEmpty() ? langCode() : langId, key);
+}
+
+QList<WatchEntry> AppState::continueList(const QString& kind) const
+{
+    return _history.continueList(profileId(), langCode(), kind);
+}
+
+void AppState::removeWatch(const QString& key)
+{
+    _history.remove(profileId(), langCode(), key);
+}
+
+// Levels.
+
+QString AppState::scoreKey(const QString& langId, const QString& scoreId)
+{
+    return ScoreStore::key(langId, scoreId);
+}
+
+QString AppState::scoreFile(const QString& langId, const QString& scoreId) const
+{
+    return _scores.file(langId, scoreId);
+}
+
+std::optional<Score> AppState::scoreOf(const QString& scoreId, const QString& langId)
+{
+    return _scores.of(langId.isEmpty() ? langCode() : langId, scoreId);
+}
+
+bool AppState::triedScore(const QString& scoreId, const QString& langId)
+{
+    return _scores.tried(langId.isEmpty() ? langCode() : langId, scoreId);
+}
+
+bool AppState::isScoring(const QString& scoreId) const
+{
+    return _queue.isScoring(scoreKey(langCode(), scoreId));
+}
+
+void AppState::queueScore(const Meta& meta, bool urgent)
+{
+    _queue.queue(meta, lang(), urgent);
+}
+
+QCoro::Task<void> AppState::storeScore(QString langId, QString scoreId, std::optional<Score> score)
+{
+    _scores.store(langId, scoreId, score);
+    co_return;
+}
+
+QCoro::Task<std::optional<Score>> AppState::scoreCues(QList<Cue> cues, Lang lang, QString source)
+{
+    return ::scoreCues(std::move(cues), std::move(lang), std::move(source));
+}
+
+QCoro::Task<std::optional<Meta>> AppState::resolvePick(QString title, QString type)
+{
+    const QString key = type + QLatin1Char('|') + title;
+    if (const auto it = _metas.constFind(key); it != _metas.cend()) co_return *it;
+    // A failed search is passed on: the row tells "not reached" from "not found".
+    const std::optional<Meta> found = co_await searchTitle(title, type);
+    if (!found) co_return std::nullopt;
+    _metas.insert(key, *found);
+    _file.writeObject(QStringLiteral("metas"), _metas, [](const Meta& m) { return m.toJson(); });
+    co_return found;
+}
+
+// Sync.
+
+void AppState::syncSoon()
+{
+    // While the keyring answers the session is not known yet: the sync checks it when it runs.
+    if (!secretsPending() && profile().session.isEmpty()) return;
+    _sync.soon();
+}
+
+void AppState::setSyncRunner(std::function<QCoro::Task<void>()> runner)
+{
+    _sync.setRunner(std::move(runner));
+}
+
+void AppState::syncInBackground()
+{
+    syncWhenReady(); // not waited for
+}
+
+QCoro::Task<void> AppState::syncWhenReady()
+{
+    co_await secretsReady();
+    _sync.runInBackground();
+}
+
+Json AppState::exportSync() const
+{
+    return syncDocument(profile(), _progress, _history);
+}
+
+void AppState::importSync(const Json& document, bool first)
+{
+    Profile p = profile();
+    mergeSyncDocument(document, first, p, _progress, _history);
+    if (first) _profiles.update(p);
 }

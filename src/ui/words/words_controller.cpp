@@ -33,7 +33,8 @@ WordsController::WordsController(QObject* parent)
     , _bars(this)
     , _saved(this)
 {
-    connect(&app(), &AppState::changed, this, &WordsController::refresh);
+    connect(&app(), &AppState::progressChanged, this, &WordsController::refresh);
+    connect(&app(), &AppState::activeChanged, this, &WordsController::refresh);
     refresh();
 }
 
@@ -121,7 +122,6 @@ void WordsController::forgetKnown(const QString& word)
 {
     app().progress().known.remove(word);
     app().saveProgress();
-    app().notifyListeners();
 }
 
 QString WordsController::ankiText() const

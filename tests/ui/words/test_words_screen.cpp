@@ -36,7 +36,7 @@ void setProgress(const QString& level, const QStringList& known, const QList<Sav
     Progress& p = app().progress();
     p.known = WordSet(known);
     p.saved = words;
-    app().notifyListeners();
+    app().saveProgress();
 }
 
 QStringList numbered(int n)
@@ -382,7 +382,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!view.shows("zwei"));
         QVERIFY(view.shows("Known · 2"));
         app().flush();
-        const Json known = stored(*home, "progress")[jsonr::sstr(app().profileId + "|de")]["known"];
+        const Json known =
+            stored(*home, "progress")[jsonr::sstr(app().profileId() + "|de")]["known"];
         QCOMPARE(known, Json::array({"eins", "drei"}));
 
         setProgress("A1", {}, {});

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Profiles, languages and the keys and links they hold.
+#include "services/profiles.h"
 
 #include "platform/secret_store.h"
 #include "services/endpoints.h"
-#include "services/store.h"
+#include "services/state_file.h"
 #include "services/stremio.h"
 
+#include <QCoroSignal>
 #include <QDateTime>
 
 #include <vector>
@@ -43,20 +44,51 @@ QString unusedIndexerId(const Profile& p, qsizetype position)
 
 } // namespace
 
-bool AppState::secretsVolatile() const
+Profiles::Profiles(StateFile& file)
+    : _file(file)
+{}
+
+void Profiles::load()
+{
+    _file.loadKey("profiles", true, [this](const Json& list, auto each) {
+        QList<Profile> read;
+        for (const Json& e : list)
+            each([&] { read.append(Profile::fromJson(e)); });
+        _profiles = read;
+    });
+    if (_profiles.isEmpty()) _profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
+    for (Profile& p : _profiles)
+        if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
+
+    // Before anything can save the profiles, which writes the active one with them.
+    _activeId = _file.value(QStringLiteral("profileId"), _profiles.first().id);
+    if (std::none_of(_profiles.cbegin(), _profiles.cend(),
+                     [this](const Profile& p) { return p.id == _activeId; }))
+        _activeId = _profiles.first().id;
+
+    _langCode = _file.contains(QStringLiteral("lang"))
+                    ? _file.value(QStringLiteral("lang"))
+                    : active().langs.value(0, QStringLiteral("de"));
+}
+
+bool Profiles::secretsVolatile() const
 {
     return !secret_store::persistent();
 }
 
-QCoro::Task<void> AppState::loadSecrets()
+QCoro::Task<void> Profiles::secretsReady()
 {
-    struct Pending {
-        QString key;
-        QString* field;
-    };
-    std::vector<Pending> pending;
+    if (_secretsPending) co_await qCoro(this, &Profiles::secretsPendingChanged);
+}
+
+QCoro::Task<void> Profiles::loadSecrets()
+{
+    if (_loadingSecrets) co_await secretsReady();
+    if (!_secretsPending) co_return;
+    _loadingSecrets = true;
+    QStringList pending;
     bool idsGiven = false;
-    for (Profile& p : profiles) {
+    for (Profile& p : _profiles) {
         for (qsizetype n = 0; n < p.indexers.size(); ++n) {
             Indexer& i = p.indexers[n];
             if (!i.id.isEmpty()) continue;
@@ -69,57 +101,70 @@ QCoro::Task<void> AppState::loadSecrets()
         }
         for (const auto& [key, field] : secretsOf(p)) {
             if (field->isEmpty())
-                pending.push_back({key, field});
+                pending << key;
             else
                 _plainSecrets.insert(key, *field); // written by an older version; moved below
         }
     }
 
-    // One read first tells whether a keyring answers at all, so a missing one costs one wait.
-    const auto take = [this](const Pending& p, const secret_store::Read& r) {
+    // Read by key, not into the profiles: they may change while the keyring answers.
+    QHash<QString, QString> found;
+    const auto take = [&](const QString& key, const secret_store::Read& r) {
         if (r.value) {
-            *p.field = *r.value;
+            found.insert(key, *r.value);
             // Read from an indexer's old entry: it is yet to be stored under its own key.
-            if (!_movingFrom.contains(p.key)) _storedSecrets.insert(p.key, *r.value);
+            if (!_movingFrom.contains(key)) _storedSecrets.insert(key, *r.value);
         } else if (r.answered) {
-            _movingFrom.remove(p.key); // nothing to move
+            _movingFrom.remove(key); // nothing to move
         }
     };
-    const auto readOf = [this](const Pending& p) {
-        return secret_store::read(_movingFrom.value(p.key, p.key), keyringWait);
+    const auto readOf = [this](const QString& key) {
+        return secret_store::read(_movingFrom.value(key, key), keyringWait);
     };
-    if (!pending.empty()) {
+    // One read first tells whether a keyring answers at all, so a missing one costs one wait.
+    if (!pending.isEmpty()) {
         const auto first = co_await readOf(pending.front());
         if (first.answered) {
             take(pending.front(), first);
             std::vector<QCoro::Task<secret_store::Read>> reads;
-            for (size_t i = 1; i < pending.size(); ++i)
+            for (qsizetype i = 1; i < pending.size(); ++i)
                 reads.push_back(readOf(pending[i]));
-            for (size_t i = 1; i < pending.size(); ++i)
-                take(pending[i], co_await reads[i - 1]);
+            for (qsizetype i = 1; i < pending.size(); ++i)
+                take(pending[i], co_await reads[size_t(i - 1)]);
         } else {
             secret_store::markMissing();
         }
     }
+    // A key typed while the keyring was still answering wins over the stored one.
+    for (Profile& p : _profiles)
+        for (const auto& [key, field] : secretsOf(p))
+            if (field->isEmpty()) *field = found.value(key);
+
     if (!secret_store::persistent())
-        logLine(QStringLiteral("no keyring answered: keys and links are kept for this run only"));
+        _file.logLine(
+            QStringLiteral("no keyring answered: keys and links are kept for this run only"));
     else if (!_plainSecrets.isEmpty() || !_movingFrom.isEmpty() || idsGiven)
-        _saveProfiles();
+        save();
+    _secretsPending = false;
+    Q_EMIT secretsPendingChanged();
+    Q_EMIT listChanged();
+    Q_EMIT activeChanged();
 }
 
-bool AppState::avatarAllowed(const QString& path) const
+bool Profiles::avatarAllowed(const QString& path) const
 {
     if (path.isEmpty()) return true;
-    const QString dir = QFileInfo(_dir.filePath(QStringLiteral("avatars"))).canonicalFilePath();
+    const QString dir =
+        QFileInfo(_file.dir().filePath(QStringLiteral("avatars"))).canonicalFilePath();
     const QString file = QFileInfo(path).canonicalFilePath();
     return !dir.isEmpty() && !file.isEmpty() && file.startsWith(dir + QLatin1Char('/'));
 }
 
-void AppState::_saveProfiles()
+void Profiles::save()
 {
-    if (_readOnly) return; // not even the keyring
+    if (_file.readOnly()) return; // not even the keyring
     Json list = Json::array();
-    for (const Profile& stored : profiles) {
+    for (const Profile& stored : _profiles) {
         Profile p = stored;
         for (const auto& [key, field] : secretsOf(p)) {
             storeSecret(key, *field);
@@ -136,11 +181,11 @@ void AppState::_saveProfiles()
                 json["indexers"][size_t(n)].erase("id");
         list.push_back(json);
     }
-    write(QStringLiteral("profiles"), QString::fromStdString(list.dump()));
-    write(QStringLiteral("profileId"), profileId);
+    _file.write(QStringLiteral("profiles"), QString::fromStdString(list.dump()));
+    _file.write(QStringLiteral("profileId"), _activeId);
 }
 
-void AppState::storeSecret(const QString& key, const QString& value)
+void Profiles::storeSecret(const QString& key, const QString& value)
 {
     const auto writing = _writingSecrets.constFind(key);
     if (!secret_store::persistent() ||
@@ -156,106 +201,108 @@ void AppState::storeSecret(const QString& key, const QString& value)
         const QString old = _movingFrom.take(key);
         const bool plainGone = _plainSecrets.value(key) == value && _plainSecrets.remove(key);
         if (old.isEmpty() && !plainGone) return;
-        _saveProfiles();
-        if (!old.isEmpty() && _saveProblem.isEmpty() && !_movingFrom.values().contains(old))
+        save();
+        if (!old.isEmpty() && _file.saveProblem().isEmpty() && !_movingFrom.values().contains(old))
             secret_store::write(old, QString());
     });
 }
 
-QList<Lang> AppState::myLangs() const
+const Profile& Profiles::active() const
+{
+    for (const Profile& p : _profiles)
+        if (p.id == _activeId) return p;
+    return _profiles.first();
+}
+
+QList<Lang> Profiles::myLangs() const
 {
     QList<Lang> out;
-    for (const QString& id : profile().langs)
+    for (const QString& id : active().langs)
         out << langById(id);
     return out;
 }
 
-QVariantList AppState::myLangList() const
-{
-    QVariantList out;
-    for (const Lang& lang : myLangs())
-        out << QVariant::fromValue(lang);
-    return out;
-}
-
-Profile AppState::addProfile(const QString& name, const QString& manifest, const QStringList& langs)
+Profile Profiles::add(const QString& name, const QString& manifest, const QStringList& langs)
 {
     Profile p(QStringLiteral("p%1").arg(QDateTime::currentMSecsSinceEpoch()), name);
     p.manifest = manifest;
     p.langs = langs;
-    p.color = int(profiles.size());
-    profiles.append(p);
-    _saveProfiles();
-    notifyListeners();
+    p.color = int(_profiles.size());
+    _profiles.append(p);
+    save();
+    Q_EMIT listChanged();
     return p;
 }
 
-void AppState::selectProfile(const QString& id)
+void Profiles::select(const QString& id)
 {
-    profileId = id;
-    const QStringList& langs = profile().langs;
-    if (!langs.contains(langCode)) langCode = langs.value(0, QStringLiteral("de"));
-    _saveProfiles();
-    notifyListeners();
+    _activeId = id;
+    const QStringList& langs = active().langs;
+    if (!langs.contains(_langCode)) _langCode = langs.value(0, QStringLiteral("de"));
+    save();
+    Q_EMIT activeChanged();
 }
 
-void AppState::removeProfile(const QString& id)
+void Profiles::remove(const QString& id)
 {
-    // The last profile is never removed.
-    if (std::none_of(profiles.cbegin(), profiles.cend(),
+    if (std::none_of(_profiles.cbegin(), _profiles.cend(),
                      [&](const Profile& p) { return p.id != id; }))
         return;
-    for (qsizetype i = profiles.size() - 1; i >= 0; --i) {
-        if (profiles[i].id != id) continue;
-        for (const auto& [key, field] : secretsOf(profiles[i])) {
+    for (qsizetype i = _profiles.size() - 1; i >= 0; --i) {
+        if (_profiles[i].id != id) continue;
+        for (const auto& [key, field] : secretsOf(_profiles[i])) {
             secret_store::write(key, QString());
             if (const QString old = _movingFrom.take(key); !old.isEmpty())
                 secret_store::write(old, QString());
             _storedSecrets.remove(key);
             _plainSecrets.remove(key);
         }
-        profiles.removeAt(i);
+        _profiles.removeAt(i);
     }
-    if (profileId == id) profileId = profiles.first().id;
-    _saveProfiles();
-    notifyListeners();
+    const bool wasActive = _activeId == id;
+    if (wasActive) _activeId = _profiles.first().id;
+    save();
+    Q_EMIT listChanged();
+    if (wasActive) Q_EMIT activeChanged();
 }
 
-void AppState::updateProfile(const Profile& changed)
+void Profiles::update(const Profile& changed)
 {
-    for (Profile& p : profiles)
+    for (Profile& p : _profiles)
         if (p.id == changed.id) p = changed;
     _bases.remove(changed.id);
-    _saveProfiles();
-    if (changed.id == profile().id) syncSoon();
-    notifyListeners();
+    save();
+    Q_EMIT listChanged();
+    if (changed.id == active().id) Q_EMIT activeChanged();
 }
 
-void AppState::setLang(const QString& id)
+void Profiles::setLang(const QString& id)
 {
-    langCode = id;
-    write(QStringLiteral("lang"), id);
-    notifyListeners();
+    _langCode = id;
+    _file.write(QStringLiteral("lang"), id);
+    Q_EMIT activeChanged();
 }
 
-void AppState::toggleLang(const QString& id)
+void Profiles::toggleLang(const QString& id)
 {
-    for (Profile& p : profiles) {
-        if (p.id != profile().id) continue;
+    for (Profile& p : _profiles) {
+        if (p.id != active().id) continue;
         if (!p.langs.contains(id))
             p.langs.append(id);
         else if (p.langs.size() > 1)
             p.langs.removeAll(id);
-        if (!p.langs.contains(langCode)) langCode = p.langs.first();
+        if (!p.langs.contains(_langCode)) _langCode = p.langs.first();
         break;
     }
-    _saveProfiles();
-    notifyListeners();
+    save();
+    Q_EMIT listChanged();
+    Q_EMIT activeChanged();
 }
 
-QCoro::Task<QString> AppState::addonBase()
+QCoro::Task<QString> Profiles::addonBase()
 {
-    const Profile p = profile();
+    co_await secretsReady();
+    const Profile p = active();
     if (p.manifest.isEmpty())
         throw StateError(QStringLiteral("Add your AIOStreams manifest link in Profile first"));
     if (const auto it = _bases.constFind(p.id); it != _bases.cend()) co_return *it;
@@ -264,22 +311,13 @@ QCoro::Task<QString> AppState::addonBase()
     co_return base;
 }
 
-QString AppState::_sharedServer() const
+QString Profiles::sharedServer() const
 {
-    QString own = profile().subServer.trimmed();
+    QString own = active().subServer.trimmed();
     while (own.endsWith(QLatin1Char('/')))
         own.chop(1);
     if (!own.isEmpty()) return own;
-    if (!profile().session.isEmpty())
+    if (!active().session.isEmpty())
         return endpoints::base(endpoints::Endpoint::Account) + QStringLiteral("/api");
     return {};
-}
-
-void AppState::syncSoon()
-{
-    if (profile().session.isEmpty()) return;
-    // The player writes the history every 15 s: each change waits anew, but not beyond two
-    // minutes from the first, or a film would hold the sync off for as long as it plays.
-    if (!_syncTimer.isActive()) _syncBy.setRemainingTime(qint64(120000 * timerScale));
-    startTimer(_syncTimer, std::min(20000.0, double(_syncBy.remainingTime()) / timerScale));
 }
