@@ -11,6 +11,10 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min((parent?.width ?? 0) - 40, 440)
     modal: true
+    focus: true
+    ModalFocus {
+        popup: dialog
+    }
     header: DialogTitle {
         text: dialog.title
     }

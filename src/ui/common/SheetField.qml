@@ -19,6 +19,6 @@ TextField {
         radius: 10
         color: Theme.background
         border.width: 1
-        border.color: field.activeFocus ? Theme.accent : Theme.line
+        border.color: field.activeFocus ? Theme.accent : Theme.outline
     }
 }

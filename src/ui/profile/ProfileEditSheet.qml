@@ -18,6 +18,10 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    focus: true
+    ModalFocus {
+        popup: sheet
+    }
     width: Math.min(parent?.width ?? 0, 560)
     x: ((parent?.width ?? 0) - width) / 2
     // Follows the content as it loads and grows (a status line, an error), above the keyboard.

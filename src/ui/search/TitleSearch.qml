@@ -32,6 +32,7 @@ Rectangle {
         TextField {
             id: field
             objectName: "searchField"
+            Accessible.name: "Search titles"
             anchors.left: back.right
             anchors.leftMargin: 8
             anchors.right: parent.right
@@ -46,7 +47,7 @@ Rectangle {
             background: Rectangle {
                 radius: 12
                 color: Theme.background
-                border.color: field.activeFocus ? Theme.accent : Theme.line
+                border.color: field.activeFocus ? Theme.accent : Theme.outline
             }
             onAccepted: ctl.search(text)
 
@@ -116,6 +117,9 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: width / columns
         cellHeight: 244
+        activeFocusOnTab: true
+        Accessible.role: Accessible.List
+        Accessible.name: "Results"
         model: ctl.results
         ScrollBar.vertical: ScrollHandle {}
         delegate: TitleTile {

@@ -35,6 +35,11 @@ Item {
         rightMargin: 20
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // One Tab stop; Left and Right move along the cards.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: entries.heading
         model: entries
         delegate: ContinueCard {
             podcast: shelf.podcast

@@ -62,6 +62,9 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: width / columns
         cellHeight: 252
+        activeFocusOnTab: true
+        Accessible.role: Accessible.List
+        Accessible.name: ctl.title
         model: ctl.items
         ScrollBar.vertical: ScrollHandle {}
         delegate: TitleTile {

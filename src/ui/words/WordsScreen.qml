@@ -46,10 +46,21 @@ Item {
         id: segment
         property bool selected
         height: 36
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: segment.clicked()
+        Keys.onEnterPressed: segment.clicked()
+        // One of two, of which one is shown.
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.onPressAction: segment.clicked()
         background: Rectangle {
             radius: height / 2
             color: segment.selected ? Theme.accent : "transparent"
-            border.color: segment.visualFocus ? Theme.text : "transparent"
+            FocusRing {
+                visible: segment.visualFocus
+            }
         }
         contentItem: BodyText {
             text: segment.text
@@ -85,13 +96,20 @@ Item {
                 objectName: "forget:" + chip.modelData
                 width: 30
                 height: 30
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: forget.clicked()
+                Keys.onEnterPressed: forget.clicked()
                 Accessible.name: "Delete " + chip.modelData
+                Accessible.onPressAction: forget.clicked()
                 contentItem: Icon {
                     name: "close"
                     size: 16
                     color: forget.visualFocus ? Theme.accent : Theme.mutedText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                    FocusRing {
+                        visible: forget.visualFocus
+                    }
                 }
                 onClicked: forgetLater.start()
             }
@@ -161,7 +179,7 @@ Item {
                                 objectName: "choose:" + modelData
                                 level: modelData
                                 selected: modelData === WordsController.level
-                                onTapped: WordsController.setLevel(modelData)
+                                onClicked: WordsController.setLevel(modelData)
                             }
                         }
                     }

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+
+// The keyboard of a modal popup (`ModalFocus { popup: sheet }` inside it): the popup takes it
+// when it opens, so Tab stays inside and Escape closes it; takes it back when something behind
+// it gets it; and gives it back to whoever had it before once the popup closes.
+QtObject {
+    id: keeper
+    required property T.Popup popup
+    // The last item outside this popup that had the keyboard, while the popup was closed.
+    property Item opener
+    readonly property Window window: (popup.parent as Item)?.Window.window ?? null
+    // What the popup shows on the window's overlay, whatever item it is placed by.
+    readonly property Item shown: popup.background?.parent ?? null
+
+    // The popup on the overlay that holds the item; null for an item behind every popup.
+    function popupOf(item: Item): Item {
+        for (let i = item; i; i = i.parent)
+            if (i.parent === shown?.parent)
+                return i;
+        return null;
+    }
+
+    readonly property Connections popupEvents: Connections {
+        target: keeper.popup
+        function onAboutToShow() {
+            if (!keeper.popupOf(keeper.window?.activeFocusItem ?? null))
+                keeper.popup.forceActiveFocus();
+        }
+        function onClosed() {
+            if (keeper.opener?.visible)
+                keeper.opener.forceActiveFocus();
+        }
+    }
+    readonly property Connections windowEvents: Connections {
+        target: keeper.window
+        function onActiveFocusItemChanged() {
+            const item = keeper.window.activeFocusItem;
+            const holder = keeper.popupOf(item);
+            if (!keeper.popup.visible) {
+                if (item && holder !== keeper.shown)
+                    keeper.opener = item;
+            } else if (keeper.popup.opened && item && !holder) {
+                keeper.popup.forceActiveFocus();
+            }
+        }
+    }
+}
