@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 
 // The keyboard of a modal popup (`ModalFocus { popup: sheet }` inside it): the popup takes it
 // when it opens, so Tab stays inside and Escape closes it; takes it back when something behind
-// it gets it; and gives it back to whoever had it before once the popup closes.
+// it gets it; and gives it back to whoever had it before once the popup closes. It also names
+// the popup for a screen reader, by its title.
 QtObject {
     id: keeper
     required property T.Popup popup
@@ -13,6 +14,17 @@ QtObject {
     readonly property Window window: (popup.parent as Item)?.Window.window ?? null
     // What the popup shows on the window's overlay, whatever item it is placed by.
     readonly property Item shown: popup.background?.parent ?? null
+    property string name
+
+    onNameChanged: nameIt()
+    onShownChanged: nameIt()
+    // The popup itself takes no Accessible properties; what it shows does.
+    function nameIt() {
+        if (shown) {
+            shown.Accessible.role = Accessible.Dialog;
+            shown.Accessible.name = name;
+        }
+    }
 
     // The popup on the overlay that holds the item; null for an item behind every popup.
     function popupOf(item: Item): Item {

@@ -20,6 +20,7 @@ Popup {
     focus: true
     ModalFocus {
         popup: sheet
+        name: sheet.controller?.title ?? ""
     }
     width: Math.min(parent?.width ?? 0, 520)
     x: ((parent?.width ?? 0) - width) / 2

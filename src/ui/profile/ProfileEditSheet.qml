@@ -21,6 +21,7 @@ Popup {
     focus: true
     ModalFocus {
         popup: sheet
+        name: sheet.editor?.heading ?? ""
     }
     width: Math.min(parent?.width ?? 0, 560)
     x: ((parent?.width ?? 0) - width) / 2
