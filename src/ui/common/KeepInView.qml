@@ -6,7 +6,8 @@ import QtQuick
 QtObject {
     id: keeper
     required property Flickable flickable
-    readonly property Window window: flickable.Window.window
+    // Typed loosely: a view made by C++ is a window but not a QML Window.
+    readonly property QtObject window: flickable.Window.window
     readonly property real margin: 12
 
     function reveal(item: Item) {

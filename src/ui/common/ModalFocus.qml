@@ -9,9 +9,12 @@ import QtQuick.Templates as T
 QtObject {
     id: keeper
     required property T.Popup popup
-    // The last item outside this popup that had the keyboard, while the popup was closed.
+    // The last item outside this popup that had the keyboard while it was closed, and the one
+    // that had it when it opened: closing gives the keyboard to the page first, which is not it.
+    property Item lastFocus
     property Item opener
-    readonly property Window window: (popup.parent as Item)?.Window.window ?? null
+    // Typed loosely: a view made by C++ is a window but not a QML Window.
+    readonly property QtObject window: (popup.parent as Item)?.Window.window ?? null
     // What the popup shows on the window's overlay, whatever item it is placed by.
     readonly property Item shown: popup.background?.parent ?? null
     property string name
@@ -37,6 +40,7 @@ QtObject {
     readonly property Connections popupEvents: Connections {
         target: keeper.popup
         function onAboutToShow() {
+            keeper.opener = keeper.lastFocus;
             if (!keeper.popupOf(keeper.window?.activeFocusItem ?? null))
                 keeper.popup.forceActiveFocus();
         }
@@ -52,7 +56,7 @@ QtObject {
             const holder = keeper.popupOf(item);
             if (!keeper.popup.visible) {
                 if (item && holder !== keeper.shown)
-                    keeper.opener = item;
+                    keeper.lastFocus = item;
             } else if (keeper.popup.opened && item && !holder) {
                 keeper.popup.forceActiveFocus();
             }

@@ -103,19 +103,20 @@ Item {
             Switch {
                 id: toggle
                 objectName: "switch:" + switchRow.title
-                checkable: false
+                // Checkable, so a screen reader finds a check box with its state. However it is
+                // flipped (a click, Space, Enter, a screen reader), the flip asks the controller,
+                // and the switch shows what the controller stored.
                 checked: switchRow.on
-                onClicked: switchRow.flipped()
-                Keys.onReturnPressed: switchRow.flipped()
-                Keys.onEnterPressed: switchRow.flipped()
-                // A check box named by its row, to a screen reader.
-                Accessible.role: Accessible.CheckBox
+                onCheckedChanged: {
+                    if (checked !== switchRow.on) {
+                        switchRow.flipped();
+                        checked = Qt.binding(() => switchRow.on);
+                    }
+                }
+                Keys.onReturnPressed: toggle.toggle()
+                Keys.onEnterPressed: toggle.toggle()
                 Accessible.name: switchRow.title
                 Accessible.description: switchRow.subtitle
-                Accessible.checkable: true
-                Accessible.checked: switchRow.on
-                Accessible.onPressAction: switchRow.flipped()
-                Accessible.onToggleAction: switchRow.flipped()
                 FocusRing {
                     visible: toggle.visualFocus
                 }

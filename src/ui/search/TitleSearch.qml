@@ -48,6 +48,9 @@ Rectangle {
                 radius: 12
                 color: Theme.background
                 border.color: field.activeFocus ? Theme.accent : Theme.outline
+                FocusRing {
+                    visible: field.activeFocus
+                }
             }
             onAccepted: ctl.search(text)
 

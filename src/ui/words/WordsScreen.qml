@@ -42,33 +42,27 @@ Item {
         }
     }
 
-    component Segment: AbstractButton {
+    component Segment: Tappable {
         id: segment
+        property string text
         property bool selected
         height: 36
-        focusPolicy: Qt.TabFocus
-        Keys.onReturnPressed: segment.clicked()
-        Keys.onEnterPressed: segment.clicked()
+        radius: height / 2
+        color: selected ? Theme.accent : "transparent"
         // One of two, of which one is shown.
         Accessible.role: Accessible.RadioButton
         Accessible.name: text
         Accessible.checkable: true
         Accessible.checked: selected
-        Accessible.onPressAction: segment.clicked()
-        background: Rectangle {
-            radius: height / 2
-            color: segment.selected ? Theme.accent : "transparent"
-            FocusRing {
-                visible: segment.visualFocus
-            }
-        }
-        contentItem: BodyText {
+        BodyText {
+            anchors.fill: parent
             text: segment.text
             size: 13
             weight: Font.DemiBold
             color: segment.selected ? Theme.background : Theme.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            Accessible.ignored: true
         }
     }
 
