@@ -191,6 +191,21 @@ private Q_SLOTS:
         QVERIFY2(ratio >= 3, qPrintable(QString::number(ratio)));
     }
 
+    // A field's placeholder reads at 4.5:1 on the field, and its outline stands out at 3:1 on
+    // every surface a sheet or dialog has.
+    void fieldPlaceholderAndOutline()
+    {
+        View view("SheetField { placeholderText: 'https://…/manifest.json' }", {300, 60});
+        const QColor placeholder = view.root()->property("placeholderTextColor").value<QColor>();
+        auto* outline = view.find("fieldOutline");
+        const QColor fill = outline->property("color").value<QColor>();
+        QVERIFY(contrast(placeholder, fill) >= 4.5);
+        const QColor edge =
+            outline->property("border").value<QObject*>()->property("color").value<QColor>();
+        for (const QColor& around : {fill, Theme::surface(), Theme::card()})
+            QVERIFY2(contrast(edge, around) >= 3, qPrintable(around.name()));
+    }
+
     // A tile says what a learner sees on it, in one line a screen reader can read alone.
     void tileIsNamedByWhatItShows_data()
     {
