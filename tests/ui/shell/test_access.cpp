@@ -11,9 +11,11 @@
 #include "support/view.h"
 #include "support/wait.h"
 #include "ui/shell/engine.h"
+#include "ui/watch/shelf_rows.h"
 
 #include <QAccessibleActionInterface>
 #include <QQmlApplicationEngine>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -416,6 +418,46 @@ private Q_SLOTS:
         // Tab leaves the row as a whole.
         w.key(Qt::Key_Tab);
         QVERIFY(rowOf() != first);
+    }
+
+    // A shelf's full page: named controls, one Tab stop for the grid, and Escape back to the
+    // button that opened it.
+    void shelfPageByKeyboard()
+    {
+        Profile p = app().profile();
+        p.tmdb = QStringLiteral("good");
+        app().updateProfile(p);
+        auto restore = qScopeGuard([] {
+            Profile p = app().profile();
+            p.tmdb.clear();
+            app().updateProfile(p);
+        });
+        AppWindow w;
+        const QString seeAll = QStringLiteral("See all ") + homeShelves().first().title;
+        QTRY_VERIFY(w.named(seeAll));
+        QVERIFY(w.tabTo(seeAll));
+        w.key(Qt::Key_Return);
+        QTRY_COMPARE(w.depth(), 2);
+        QTest::qWait(400);
+        const auto problems = a11yProblems(w.window(), w.window().contentItem());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        QCOMPARE(tabTo(w.window()), "Back");
+        QCOMPARE(tabTo(w.window()), "All levels");
+        QVERIFY(w.tabTo("Level C2"));
+        // The grid is one Tab stop, named by the shelf; its tiles take the arrows.
+        auto* grid = w.find("shelfGrid");
+        const A11yNode gridNode = nodeOf(w.window(), grid);
+        QCOMPARE(gridNode.role, QAccessible::List);
+        QVERIFY(gridNode.name.startsWith(homeShelves().first().title));
+        const QString tile = tabTo(w.window());
+        QVERIFY(grid->isAncestorOf(w.window().activeFocusItem()));
+        w.key(Qt::Key_Right);
+        QVERIFY(w.focused() != tile);
+        QVERIFY(grid->isAncestorOf(w.window().activeFocusItem()));
+        // Escape from anywhere on the page leaves it.
+        w.key(Qt::Key_Escape);
+        QTRY_COMPARE(w.depth(), 1);
+        QTRY_COMPARE(w.focused(), seeAll);
     }
 
     // A control that takes the keyboard below the fold is scrolled into view.
