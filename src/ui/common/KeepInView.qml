@@ -7,7 +7,7 @@ QtObject {
     id: keeper
     required property Flickable flickable
     // Typed loosely: a view made by C++ is a window but not a QML Window.
-    readonly property QtObject window: flickable.Window.window
+    readonly property var window: flickable.Window.window
     readonly property real margin: 12
 
     function reveal(item: Item) {

@@ -14,7 +14,7 @@ QtObject {
     property Item lastFocus
     property Item opener
     // Typed loosely: a view made by C++ is a window but not a QML Window.
-    readonly property QtObject window: (popup.parent as Item)?.Window.window ?? null
+    readonly property var window: (popup.parent as Item)?.Window.window ?? null
     // What the popup shows on the window's overlay, whatever item it is placed by.
     readonly property Item shown: popup.background?.parent ?? null
     property string name

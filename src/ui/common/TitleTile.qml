@@ -18,8 +18,8 @@ Item {
     implicitHeight: 240
     // Said as "Dark, B2, you know 66 %"; its row or grid gives it the keyboard.
     Accessible.role: Accessible.Button
-    Accessible.name: [name, level, status.charAt(0).toLowerCase() + status.slice(1)].filter(part => part !== "")
-                                                .join(", ").replace(/(\d)%/g, "$1 %")
+    Accessible.name: name + (level !== "" ? ", " + level : "")
+                     + (status !== "" ? ", " + (status.charAt(0).toLowerCase() + status.slice(1)).replace(/(\d)%/g, "$1 %") : "")
     Accessible.focusable: true
 
     Component.onCompleted: titles?.requestLevel(index)
