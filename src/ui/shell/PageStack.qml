@@ -21,12 +21,16 @@ T.StackView {
             }
         }
     }
-    // Once the stack has given the page below its focus, which would take it from the item.
+    // Once the stack has given the page below its focus, which would take it from the item;
+    // only where the item is still on screen, so that the page does not jump to it.
     onDepthChanged: {
         const back = focused[depth - 1];
         focused.length = depth;
         Qt.callLater(() => {
-            if (back?.visible)
+            if (!back?.visible)
+                return;
+            const box = back.mapToItem(null, 0, 0, back.width, back.height);
+            if (box.y + box.height > 0 && box.y < (stack.Window.window?.height ?? 0))
                 back.forceActiveFocus(Qt.OtherFocusReason);
         });
     }

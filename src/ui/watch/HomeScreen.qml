@@ -62,7 +62,7 @@ Item {
                 for (let i = 0; i < others.length; ++i) {
                     const other = others[i];
                     if (other !== section && other.index > section.index) {
-                        section.stackBefore(other);
+                        Widgets.stackBefore(section, other);
                         return;
                     }
                 }

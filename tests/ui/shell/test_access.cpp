@@ -460,6 +460,39 @@ private Q_SLOTS:
         QTRY_COMPARE(w.focused(), seeAll);
     }
 
+    // Sections of the Watch tab made again on scrolling back up take their place in reading
+    // order, so Tab and Shift+Tab still walk the page from top to bottom.
+    void sectionsStayInReadingOrder()
+    {
+        Profile p = app().profile();
+        p.tmdb = QStringLiteral("good");
+        app().updateProfile(p);
+        auto restore = qScopeGuard([] {
+            Profile p = app().profile();
+            p.tmdb.clear();
+            app().updateProfile(p);
+        });
+        AppWindow w({1280, 600});
+        auto* page = w.find("homePage");
+        QTRY_VERIFY(page->property("count").toInt() > 10);
+        auto* content = page->property("contentItem").value<QQuickItem*>();
+        auto order = [content] {
+            QList<int> out;
+            for (auto* child : content->childItems())
+                if (child->isVisible()) out << child->property("index").toInt();
+            return out;
+        };
+        // A jump to the end makes the last sections from the bottom up.
+        for (const char* end : {"positionViewAtEnd", "positionViewAtBeginning"}) {
+            QMetaObject::invokeMethod(page, end);
+            QTest::qWait(300);
+            QList<int> sorted = order();
+            std::sort(sorted.begin(), sorted.end());
+            QCOMPARE(order(), sorted);
+            QVERIFY(sorted.size() > 1);
+        }
+    }
+
     // A control that takes the keyboard below the fold is scrolled into view.
     void focusBelowTheFoldScrollsIntoView()
     {
