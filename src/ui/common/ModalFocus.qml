@@ -13,6 +13,8 @@ QtObject {
     // that had it when it opened: closing gives the keyboard to the page first, which is not it.
     property Item lastFocus
     property Item opener
+    // A popup made on demand opens at once: the keyboard is where it was when it was made.
+    Component.onCompleted: lastFocus = window?.activeFocusItem ?? null
     // Typed loosely: a view made by C++ is a window but not a QML Window.
     readonly property var window: (popup.parent as Item)?.Window.window ?? null
     // What the popup shows on the window's overlay, whatever item it is placed by.

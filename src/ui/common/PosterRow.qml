@@ -50,6 +50,8 @@ Item {
         Accessible.name: row.name
         model: row.titles
         delegate: TitleTile {
+            // Room above for the focus ring, which the list clips.
+            y: 4
             titles: row.titles
             dub: row.dub
         }

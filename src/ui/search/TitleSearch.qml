@@ -121,6 +121,9 @@ Rectangle {
         cellWidth: width / columns
         cellHeight: 244
         activeFocusOnTab: true
+        // Room for the focus ring of the first row and column, which the grid clips.
+        topMargin: 4
+        leftMargin: 4
         Accessible.role: Accessible.List
         Accessible.name: "Results"
         model: ctl.results

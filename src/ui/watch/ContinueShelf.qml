@@ -42,6 +42,8 @@ Item {
         Accessible.name: entries.heading
         model: entries
         delegate: ContinueCard {
+            // Room above for the focus ring, which the list clips.
+            y: 4
             podcast: shelf.podcast
             onMenu: confirm.ask(title, key)
         }
