@@ -84,8 +84,9 @@ QStringList a11yProblems(QQuickWindow& window, QQuickItem* root)
     for (auto* item : operableItems(root)) {
         const auto found = std::find_if(tree.begin(), tree.end(),
                                         [item](const A11yNode& n) { return n.object == item; });
-        const QString what = QStringLiteral("%1 \"%2\"").arg(
-            QString::fromLatin1(item->metaObject()->className()), item->objectName());
+        const QString what =
+            QStringLiteral("%1 \"%2\"")
+                .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName());
         if (found == tree.end())
             problems << what + QStringLiteral(" is not in the tree");
         else if (!allowed.contains(found->role))

@@ -212,9 +212,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("level");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("name");
-        QTest::newRow("known share") << "B2" << "You know 66%" << "Dark, B2, you know 66 %";
-        QTest::newRow("levelling") << "" << "Levelling…" << "Dark, levelling…";
-        QTest::newRow("nothing yet") << "" << "" << "Dark";
+        QTest::newRow("known share") << "B2"
+                                     << "You know 66%"
+                                     << "Dark, B2, you know 66 %";
+        QTest::newRow("levelling") << ""
+                                   << "Levelling…"
+                                   << "Dark, levelling…";
+        QTest::newRow("nothing yet") << ""
+                                     << ""
+                                     << "Dark";
     }
     void tileIsNamedByWhatItShows()
     {

@@ -34,10 +34,7 @@ public:
     }
     QQuickWindow& window() { return *_window; }
     // The shell under the page stack.
-    QObject* shell() const
-    {
-        return find(QStringLiteral("tabPages"))->parentItem()->parentItem();
-    }
+    QObject* shell() const { return find(QStringLiteral("tabPages"))->parentItem()->parentItem(); }
     int depth() const
     {
         for (auto* item : allItems(_window->contentItem()))
@@ -100,6 +97,20 @@ bool press(AppWindow& w, const QString& name, const QString& action)
     if (!actions || !actions->actionNames().contains(action)) return false;
     actions->doAction(action);
     return true;
+}
+
+void setTmdbKey(const QString& key)
+{
+    Profile p = app().profile();
+    p.tmdb = key;
+    app().updateProfile(p);
+}
+
+// A TMDB key, and so the Watch tab's shelves, until the guard goes.
+auto withShelves()
+{
+    setTmdbKey(QStringLiteral("good"));
+    return qScopeGuard([] { setTmdbKey({}); });
 }
 
 bool checked(AppWindow& w, const QString& name)
@@ -214,13 +225,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("edit") << "Me, in use: edit" << "Edit Me"
-                              << QStringList{"Name", "AIOStreams manifest link"};
-        QTest::newRow("make account") << "Make account" << "Make a mirsa account"
-                                      << QStringList{"Name", "Email", "Password"};
-        QTest::newRow("sign in") << "Sign in" << "Sign in to mirsa"
-                                 << QStringList{"Email", "Password"};
-        QTest::newRow("key") << "Add Groq key" << "Groq" << QStringList{"Groq"};
+        QTest::newRow("edit") << "Me, in use: edit"
+                              << "Edit Me" << QStringList{"Name", "AIOStreams manifest link"};
+        QTest::newRow("make account")
+            << "Make account"
+            << "Make a mirsa account" << QStringList{"Name", "Email", "Password"};
+        QTest::newRow("sign in") << "Sign in"
+                                 << "Sign in to mirsa" << QStringList{"Email", "Password"};
+        QTest::newRow("key") << "Add Groq key"
+                             << "Groq" << QStringList{"Groq"};
     }
     void sheetsAndFieldsAreNamed()
     {
@@ -257,11 +270,12 @@ private Q_SLOTS:
                                       levels;
         QTest::newRow("words") << 3
                                << tabs + myLangs + levels + QStringList{"Saved · 0", "Known · 0"};
-        QTest::newRow("profile")
-            << 4
-            << tabs + QStringList{"Make account", "Sign in",        "Me, in use: edit",
-                                  "Add profile",  "Add manifest link", "Add TMDB key",
-                                  "Add Subtitle maker key", "Add Groq key", "Add TorBox key"};
+        QTest::newRow("profile") << 4
+                                 << tabs + QStringList{"Make account",           "Sign in",
+                                                       "Me, in use: edit",       "Add profile",
+                                                       "Add manifest link",      "Add TMDB key",
+                                                       "Add Subtitle maker key", "Add Groq key",
+                                                       "Add TorBox key"};
     }
     void tabOrder()
     {
@@ -424,14 +438,7 @@ private Q_SLOTS:
     // button that opened it.
     void shelfPageByKeyboard()
     {
-        Profile p = app().profile();
-        p.tmdb = QStringLiteral("good");
-        app().updateProfile(p);
-        auto restore = qScopeGuard([] {
-            Profile p = app().profile();
-            p.tmdb.clear();
-            app().updateProfile(p);
-        });
+        const auto shelves = withShelves();
         AppWindow w;
         const QString seeAll = QStringLiteral("See all ") + homeShelves().first().title;
         QTRY_VERIFY(w.named(seeAll));
@@ -464,14 +471,7 @@ private Q_SLOTS:
     // order, so Tab and Shift+Tab still walk the page from top to bottom.
     void sectionsStayInReadingOrder()
     {
-        Profile p = app().profile();
-        p.tmdb = QStringLiteral("good");
-        app().updateProfile(p);
-        auto restore = qScopeGuard([] {
-            Profile p = app().profile();
-            p.tmdb.clear();
-            app().updateProfile(p);
-        });
+        const auto shelves = withShelves();
         AppWindow w({1280, 600});
         auto* page = w.find("homePage");
         QTRY_VERIFY(page->property("count").toInt() > 10);
@@ -498,13 +498,15 @@ private Q_SLOTS:
     {
         AppWindow w({1280, 600});
         w.choose(4);
-        for (const QString& name : QStringList{"Add TorBox key", "Choose the source myself",
-                                               "Turkish", "Mandarin"}) {
+        for (const QString& name :
+             QStringList{"Add TorBox key", "Choose the source myself", "Turkish", "Mandarin"}) {
             QVERIFY2(w.tabTo(name), qPrintable(name));
             const auto* item = w.window().activeFocusItem();
             const QRectF box = item->mapRectToScene(item->boundingRect());
-            QVERIFY2(box.top() >= 0 && box.bottom() <= 600,
-                     qPrintable(QStringLiteral("%1 at %2..%3").arg(name).arg(box.top()).arg(box.bottom())));
+            QVERIFY2(
+                box.top() >= 0 && box.bottom() <= 600,
+                qPrintable(
+                    QStringLiteral("%1 at %2..%3").arg(name).arg(box.top()).arg(box.bottom())));
         }
     }
 };

@@ -11,7 +11,6 @@
 #include "ui/shell/theme.h"
 
 #include <QQmlApplicationEngine>
-
 #include <QtTest>
 
 class TestShell : public QObject {
@@ -288,7 +287,8 @@ private Q_SLOTS:
     {
         QFETCH(QColor, colour);
         QFETCH(double, least);
-        for (const QRgb surface : {palette::background, palette::bar, palette::surface, palette::card})
+        for (const QRgb surface :
+             {palette::background, palette::bar, palette::surface, palette::card})
             QVERIFY2(contrast(colour, QColor(surface)) >= least,
                      qPrintable(QStringLiteral("%1 on %2: %3")
                                     .arg(colour.name(), QColor(surface).name())

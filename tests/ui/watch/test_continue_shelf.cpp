@@ -228,8 +228,10 @@ private Q_SLOTS:
         // Like every modal: the window dimmed to near-black, the dialog's corners rounded.
         const QColor dim = dimmingOf(view.window());
         QVERIFY(dim.isValid());
-        QVERIFY2(dim.alphaF() >= 0.5 && dim.lightnessF() < 0.1, qPrintable(dim.name(QColor::HexArgb)));
-        QVERIFY(dialog->property("background").value<QQuickItem*>()->property("radius").toReal() >= 12);
+        QVERIFY2(dim.alphaF() >= 0.5 && dim.lightnessF() < 0.1,
+                 qPrintable(dim.name(QColor::HexArgb)));
+        QVERIFY(dialog->property("background").value<QQuickItem*>()->property("radius").toReal() >=
+                12);
         view.click("Cancel");
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(row->property("count").toInt(), 2);
