@@ -73,6 +73,16 @@ def start_buses(env, home):
     env["DBUS_SESSION_BUS_ADDRESS"] = address
     a11y = subprocess.Popen([launcher, "--launch-immediately"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The app looks for the accessibility bus once, as it starts: it must be there by then.
+    ask = ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+           "org.a11y.Bus.GetAddress"]
+    deadline = time.monotonic() + 30
+    while subprocess.run(ask, env=env, capture_output=True).returncode != 0:
+        if time.monotonic() > deadline or a11y.poll() is not None:
+            a11y.kill()
+            bus.kill()
+            skip("the accessibility bus did not start")
+        time.sleep(0.2)
     return [a11y, bus]
 
 
