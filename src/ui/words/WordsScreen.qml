@@ -115,6 +115,9 @@ Item {
         }
     }
 
+    KeepInView {
+        flickable: list
+    }
     ListView {
         id: list
         objectName: "wordsList"

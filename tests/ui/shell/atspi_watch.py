@@ -3,8 +3,9 @@
 """The Watch tab as the desktop's screen readers find it: the real app on a private session bus
 with the accessibility bus of at-spi2-core, read and pressed through pyatspi.
 
-Usage: atspi_watch.py MIRSA_BINARY (under an X server: DISPLAY set). Exits 77, after one line
-that says why, where the buses cannot start."""
+Usage: atspi_watch.py MIRSA_BINARY. It starts an Xvfb of its own, on a display number that Xvfb
+chooses itself, so that it races no other X server for one. Exits 77, after one line that says
+why, where the X server or the buses cannot start."""
 
 import os
 import shutil
@@ -51,6 +52,25 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
   </policy>
 </busconfig>
 """
+
+
+def start_display(env):
+    """An X server of our own; its display goes into `env`."""
+    xvfb = shutil.which("Xvfb")
+    if not xvfb:
+        skip("Xvfb is not installed")
+    read, write = os.pipe()
+    server = subprocess.Popen([xvfb, "-displayfd", str(write), "-screen", "0", "1280x800x24",
+                               "-nolisten", "tcp"], pass_fds=[write],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as chosen:
+        number = chosen.readline().strip()
+    if not number:
+        server.kill()
+        skip("Xvfb did not start")
+    env["DISPLAY"] = ":" + number
+    return server
 
 
 def start_buses(env, home):
@@ -102,13 +122,12 @@ def tree(node, depth=0):
 def main():
     if len(sys.argv) != 2:
         fail("usage: atspi_watch.py MIRSA_BINARY")
-    if not os.environ.get("DISPLAY"):
-        skip("no X server (DISPLAY is not set)")
     home = tempfile.mkdtemp(prefix="mirsa-atspi-")
     env = dict(os.environ, HOME=home)
     processes = []
     try:
-        processes = start_buses(env, home)
+        processes.append(start_display(env))
+        processes[:0] = start_buses(env, home)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SESSION_BUS_ADDRESS"]
         try:
             import pyatspi  # reads the session bus it is given when imported
@@ -122,6 +141,8 @@ def main():
             app_env[f"MIRSA_{name}_BASE"] = "http://127.0.0.1:9"
         mirsa = subprocess.Popen([sys.argv[1]], env=app_env)
         processes.insert(0, mirsa)
+        if mirsa.poll() is not None:
+            fail("mirsa did not start")
 
         desktop = pyatspi.Registry.getDesktop(0)
 
