@@ -494,17 +494,28 @@ private Q_SLOTS:
     }
 
     // A control that takes the keyboard below the fold is scrolled into view.
+    void focusBelowTheFoldScrollsIntoView_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("profile") << 4
+                                 << QStringList{"Add TorBox key", "Choose the source myself",
+                                                "Turkish", "Mandarin"};
+        QTest::newRow("words") << 3 << QStringList{"Level C2", "Known · 0"};
+        QTest::newRow("watch") << 0 << QStringList{"Level C2"};
+    }
     void focusBelowTheFoldScrollsIntoView()
     {
-        AppWindow w({1280, 600});
-        w.choose(4);
-        for (const QString& name :
-             QStringList{"Add TorBox key", "Choose the source myself", "Turkish", "Mandarin"}) {
+        QFETCH(int, tab);
+        QFETCH(QStringList, names);
+        AppWindow w({1280, 420});
+        w.choose(tab);
+        for (const QString& name : names) {
             QVERIFY2(w.tabTo(name), qPrintable(name));
             const auto* item = w.window().activeFocusItem();
             const QRectF box = item->mapRectToScene(item->boundingRect());
             QVERIFY2(
-                box.top() >= 0 && box.bottom() <= 600,
+                box.top() >= 0 && box.bottom() <= 420,
                 qPrintable(
                     QStringLiteral("%1 at %2..%3").arg(name).arg(box.top()).arg(box.bottom())));
         }
