@@ -28,10 +28,14 @@ QtObject {
 
     readonly property Connections focusEvents: Connections {
         target: keeper.window
+        // Once the change in hand is done: a sheet that takes the keyboard straight back from
+        // the page behind it leaves the page where it is.
         function onActiveFocusItemChanged() {
             const item = keeper.window.activeFocusItem;
-            if (item && keeper.flickable.visible)
-                keeper.reveal(item);
+            Qt.callLater(() => {
+                if (item && item.activeFocus && keeper.flickable.visible)
+                    keeper.reveal(item);
+            });
         }
     }
 }

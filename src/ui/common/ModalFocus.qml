@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Templates as T
+import Mirsa
 
 // The keyboard of a modal popup (`ModalFocus { popup: sheet }` inside it): the popup takes it
 // when it opens, so Tab stays inside and Escape closes it; takes it back when something behind
@@ -47,8 +48,7 @@ QtObject {
                 keeper.popup.forceActiveFocus();
         }
         function onClosed() {
-            if (keeper.opener?.visible)
-                keeper.opener.forceActiveFocus();
+            Widgets.giveFocusBack(keeper.opener);
         }
     }
     readonly property Connections windowEvents: Connections {

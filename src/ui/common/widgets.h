@@ -45,6 +45,9 @@ public:
     {
         item->stackBefore(sibling);
     }
+    // Gives the keyboard back to an item that had it, where the item is still shown on screen:
+    // one scrolled away is left alone, so that the page does not jump back to it.
+    Q_INVOKABLE static void giveFocusBack(QQuickItem* item);
 
 Q_SIGNALS:
     void drawScaleChanged();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Templates as T
+import Mirsa
 
 // The app's one page stack: a page slides in from the side it is pushed from, and out again.
 // Escape leaves a pushed page; under the first page it goes on to whatever else wants it.
@@ -26,13 +27,7 @@ T.StackView {
     onDepthChanged: {
         const back = focused[depth - 1];
         focused.length = depth;
-        Qt.callLater(() => {
-            if (!back?.visible)
-                return;
-            const box = back.mapToItem(null, 0, 0, back.width, back.height);
-            if (box.y + box.height > 0 && box.y < (stack.Window.window?.height ?? 0))
-                back.forceActiveFocus(Qt.OtherFocusReason);
-        });
+        Qt.callLater(() => Widgets.giveFocusBack(back ?? null));
     }
 
     Keys.onEscapePressed: event => {

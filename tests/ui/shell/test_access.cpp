@@ -375,9 +375,17 @@ private Q_SLOTS:
             QVERIFY2(w.focusedPopup() == sheet, qPrintable(QString::number(i)));
         }
         QTest::qWait(300);
-        // Something behind the sheet is given the keyboard: the sheet takes it back.
+        // Something behind the sheet is given the keyboard: the sheet takes it back, and the
+        // page behind stays where it was.
+        QQuickItem* page = w.named("Italian");
+        while (page && !page->inherits("QQuickFlickable"))
+            page = page->parentItem();
+        QVERIFY(page);
+        const qreal scrolled = page->property("contentY").toReal();
         w.named("Italian")->forceActiveFocus();
         QCOMPARE(w.focusedPopup(), sheet);
+        QTest::qWait(50);
+        QCOMPARE(page->property("contentY").toReal(), scrolled);
         w.key(Qt::Key_Escape);
         QTRY_VERIFY(!sheet->isVisible());
         QTRY_COMPARE(w.focused(), opener);
