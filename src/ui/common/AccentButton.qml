@@ -11,6 +11,9 @@ Button {
     focusPolicy: Qt.TabFocus
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: control.clicked()
     leftPadding: 20
     rightPadding: 20
     background: Rectangle {
@@ -33,5 +36,6 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+        Accessible.ignored: true
     }
 }

@@ -9,6 +9,8 @@ ModalDialog {
     id: dialog
     property string text
     property string action
+    // Untitled, it is named by its question.
+    accessibleName: title !== "" ? title : text
 
     contentItem: ColumnLayout {
         BodyText {

@@ -10,4 +10,6 @@ PlainText {
     font.family: Theme.iconFamily
     font.pixelSize: size
     color: Theme.text
+    // What the icon means is said by the control that shows it.
+    Accessible.ignored: true
 }

@@ -2,26 +2,21 @@
 import QtQuick
 import Mirsa
 
-// A square button with one icon; outlined where it stands alone in a header.
-Rectangle {
+// A square button with one icon; outlined where it stands alone in a header. `label` names it
+// for a screen reader, since the icon says nothing to one.
+Tappable {
     id: button
     property string icon
     property string label
     property bool outlined
     property real iconSize: 22
     property color tint: Theme.text
-    signal clicked
 
     implicitWidth: 44
     implicitHeight: 44
     radius: 12
-    color: tap.pressed ? Theme.card : hover.hovered ? Theme.surface : "transparent"
-    border.color: outlined ? Theme.line : "transparent"
-    activeFocusOnTab: true
-    Keys.onSpacePressed: button.clicked()
-    Keys.onReturnPressed: button.clicked()
-    Keys.onEnterPressed: button.clicked()
-    Accessible.role: Accessible.Button
+    color: pressed ? Theme.card : hovered ? Theme.surface : "transparent"
+    border.color: outlined ? Theme.outline : "transparent"
     Accessible.name: label
 
     Icon {
@@ -29,14 +24,5 @@ Rectangle {
         name: button.icon
         size: button.iconSize
         color: button.enabled ? button.tint : Theme.mutedText
-    }
-    FocusRing {}
-    TapHandler {
-        id: tap
-        onTapped: button.clicked()
-    }
-    HoverHandler {
-        id: hover
-        cursorShape: Qt.PointingHandCursor
     }
 }

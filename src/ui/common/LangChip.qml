@@ -3,23 +3,24 @@ import QtQuick
 import Mirsa
 
 // One language of the chip row: short code and English name in a stadium button.
-Rectangle {
+Tappable {
     id: chip
     property string name
     property string code
     property bool selected
-    signal tapped
 
     implicitWidth: content.implicitWidth + 28
     implicitHeight: 36
     radius: height / 2
-    color: selected ? Theme.accent : hover.hovered ? Theme.card : Theme.surface
-    border.color: selected ? Theme.accent : Theme.line
-    activeFocusOnTab: true
-    Keys.onSpacePressed: chip.tapped()
-    Keys.onReturnPressed: chip.tapped()
-    Keys.onEnterPressed: chip.tapped()
+    color: selected ? Theme.accent : hovered ? Theme.card : Theme.surface
+    border.color: selected ? Theme.accent : Theme.outline
     Behavior on color { ColorAnimation { duration: 200 } }
+    // One of a set, of which one is chosen.
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: name
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.selected: selected
 
     Row {
         id: content
@@ -32,6 +33,7 @@ Rectangle {
             weight: Font.Bold
             opacity: 0.75
             color: chip.selected ? Theme.background : Theme.text
+            Accessible.ignored: true
         }
         BodyText {
             anchors.verticalCenter: parent.verticalCenter
@@ -39,14 +41,7 @@ Rectangle {
             size: 14
             weight: Font.DemiBold
             color: chip.selected ? Theme.background : Theme.text
+            Accessible.ignored: true
         }
-    }
-    FocusRing {}
-    TapHandler {
-        onTapped: chip.tapped()
-    }
-    HoverHandler {
-        id: hover
-        cursorShape: Qt.PointingHandCursor
     }
 }

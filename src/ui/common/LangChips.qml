@@ -18,6 +18,6 @@ ListView {
         name: modelData.name
         code: modelData.abbr
         selected: modelData.id === App.langCode
-        onTapped: App.setLang(modelData.id)
+        onClicked: App.setLang(modelData.id)
     }
 }

@@ -22,6 +22,6 @@ ListView {
         required property string modelData
         level: modelData
         selected: modelData === filters.level
-        onTapped: filters.chosen(modelData)
+        onClicked: filters.chosen(modelData)
     }
 }

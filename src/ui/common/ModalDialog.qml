@@ -11,6 +11,13 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min((parent?.width ?? 0) - 40, 440)
     modal: true
+    focus: true
+    // What a screen reader calls it: its title, or what it asks.
+    property string accessibleName: title
+    ModalFocus {
+        popup: dialog
+        name: dialog.accessibleName
+    }
     header: DialogTitle {
         text: dialog.title
     }

@@ -4,24 +4,18 @@ import Mirsa
 
 // A text button: an accent pill for a main action, or accent text alone for a secondary one
 // (tinted otherwise where the action warns, as deleting does).
-Rectangle {
+Tappable {
     id: button
     property string text
     property bool filled: true
     property color tint: Theme.accent
-    signal clicked
 
     implicitWidth: label.implicitWidth + (filled ? 36 : 12)
     implicitHeight: 36
     radius: height / 2
-    color: filled ? (hover.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent)
-                  : hover.hovered ? Qt.rgba(tint.r, tint.g, tint.b, 0.12) : "transparent"
-    opacity: !enabled ? 0.4 : tap.pressed ? 0.7 : 1
-    activeFocusOnTab: true
-    Keys.onSpacePressed: button.clicked()
-    Keys.onReturnPressed: button.clicked()
-    Keys.onEnterPressed: button.clicked()
-    Accessible.role: Accessible.Button
+    color: filled ? (hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent)
+                  : hovered ? Qt.rgba(tint.r, tint.g, tint.b, 0.12) : "transparent"
+    opacity: !enabled ? 0.4 : pressed ? 0.7 : 1
     Accessible.name: text
 
     BodyText {
@@ -31,14 +25,6 @@ Rectangle {
         size: 13
         weight: Font.DemiBold
         color: button.filled ? Theme.background : button.tint
-    }
-    FocusRing {}
-    TapHandler {
-        id: tap
-        onTapped: button.clicked()
-    }
-    HoverHandler {
-        id: hover
-        cursorShape: Qt.PointingHandCursor
+        Accessible.ignored: true
     }
 }

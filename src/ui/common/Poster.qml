@@ -18,6 +18,8 @@ Rectangle {
         anchors.bottomMargin: 10
         visible: image.status !== Image.Ready
         text: poster.name
+        // The tile says the name already.
+        Accessible.ignored: true
         size: 15
         maximumLineCount: 4
         wrapMode: Text.Wrap

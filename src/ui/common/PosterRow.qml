@@ -3,11 +3,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Mirsa
 
-// A horizontal row of title tiles, or a note when the level filter left nothing.
+// A horizontal row of title tiles, or a note when the level filter left nothing. The row is
+// one Tab stop: Left and Right move along it, Up and Down to the row above or below.
 Item {
     id: row
     property TitleList titles
     property bool dub
+    // What a screen reader calls the row: its heading.
+    property string name
     implicitHeight: titles && titles.count > 0 ? 250 : empty.implicitHeight + 20
 
     Rectangle {
@@ -31,6 +34,8 @@ Item {
         }
     }
     ListView {
+        id: list
+        objectName: "posterList"
         anchors.fill: parent
         visible: !empty.visible
         orientation: ListView.Horizontal
@@ -39,10 +44,31 @@ Item {
         rightMargin: 20
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: row.name
         model: row.titles
         delegate: TitleTile {
+            // Room above for the focus ring, which the list clips.
+            y: 4
             titles: row.titles
             dub: row.dub
+        }
+        Keys.onUpPressed: event => event.accepted = list.toRow(false)
+        Keys.onDownPressed: event => event.accepted = list.toRow(true)
+
+        // Gives the keyboard to the next row of tiles along the focus chain, if there is one.
+        function toRow(forward: bool): bool {
+            let item = nextItemInFocusChain(forward);
+            for (let steps = 0; item && item !== list && steps < 1000; ++steps) {
+                if (item.objectName === objectName) {
+                    item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    return true;
+                }
+                item = item.nextItemInFocusChain(forward);
+            }
+            return false;
         }
     }
 }

@@ -22,6 +22,7 @@ Rectangle {
         text: Widgets.initial(pic.name)
         size: 0.4 * pic.size
         color: Theme.background
+        Accessible.ignored: true
     }
     RoundedImage {
         id: photo

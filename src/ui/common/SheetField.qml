@@ -4,7 +4,7 @@ import QtQuick.Controls
 import Mirsa
 
 // A text field of a sheet or dialog: filled with the background colour and outlined all round
-// with a 1 px line-coloured border, in the accent while it has the keyboard.
+// with a 1 px outline, in the accent while it has the keyboard, inside the focus ring.
 TextField {
     id: field
     color: Theme.text
@@ -19,6 +19,9 @@ TextField {
         radius: 10
         color: Theme.background
         border.width: 1
-        border.color: field.activeFocus ? Theme.accent : Theme.line
+        border.color: field.activeFocus ? Theme.accent : Theme.outline
+        FocusRing {
+            visible: field.activeFocus
+        }
     }
 }

@@ -16,6 +16,11 @@ Item {
 
     implicitWidth: 124
     implicitHeight: 240
+    // Said as "Dark, B2, you know 66 %"; its row or grid gives it the keyboard.
+    Accessible.role: Accessible.Button
+    Accessible.name: name + (level !== "" ? ", " + level : "")
+                     + (status !== "" ? ", " + (status.charAt(0).toLowerCase() + status.slice(1)).replace(/(\d)%/g, "$1 %") : "")
+    Accessible.focusable: true
 
     Component.onCompleted: titles?.requestLevel(index)
 
@@ -54,6 +59,9 @@ Item {
             border.color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.6)
             visible: hover.hovered
         }
+        FocusRing {
+            visible: tile.activeFocus
+        }
     }
     BodyText {
         id: title
@@ -61,6 +69,7 @@ Item {
         anchors.topMargin: 6
         width: parent.width
         text: tile.name
+        Accessible.ignored: true
         size: 13
         weight: Font.DemiBold
         elide: Text.ElideRight
@@ -72,6 +81,7 @@ Item {
         width: parent.width
         objectName: "tileStatus"
         text: tile.status
+        Accessible.ignored: true
         size: 12
         color: Theme.mutedText
         // "Level from English subs" is wider than a tile: two lines, never cut short.

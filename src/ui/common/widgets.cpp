@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QQuickWindow>
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
@@ -44,6 +45,14 @@ QColor profileColor(int color)
 {
     static constexpr QRgb colors[] = {0xFFF5B544, 0xFFFF9EC4, 0xFF7FB2FF, 0xFF86E0A9, 0xFFB39BFF};
     return QColor(colors[wrap(color, 5)]);
+}
+
+void Widgets::giveFocusBack(QQuickItem* item)
+{
+    if (!item || !item->isVisible() || !item->window()) return;
+    const QRectF box = item->mapRectToScene(item->boundingRect());
+    if (box.intersects(QRectF(QPointF(), item->window()->size())))
+        item->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 QUrl Widgets::pictureFile(const QString& path)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 #include <chrono>
 
@@ -38,6 +39,15 @@ public:
     Q_INVOKABLE static QUrl pictureFile(const QString& path);
     // The image source of a network poster decoded for a display width.
     Q_INVOKABLE static QString posterImage(const QString& url, qreal width);
+    // Puts an item before its sibling among their parent's children, which is the order Tab
+    // walks them in (QML cannot pass the const sibling QQuickItem::stackBefore takes).
+    Q_INVOKABLE static void stackBefore(QQuickItem* item, QQuickItem* sibling)
+    {
+        item->stackBefore(sibling);
+    }
+    // Gives the keyboard back to an item that had it, where the item is still shown on screen:
+    // one scrolled away is left alone, so that the page does not jump back to it.
+    Q_INVOKABLE static void giveFocusBack(QQuickItem* item);
 
 Q_SIGNALS:
     void drawScaleChanged();

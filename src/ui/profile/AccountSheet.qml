@@ -17,6 +17,11 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    focus: true
+    ModalFocus {
+        popup: sheet
+        name: sheet.controller?.title ?? ""
+    }
     width: Math.min(parent?.width ?? 0, 520)
     x: ((parent?.width ?? 0) - width) / 2
     // Follows the content as it loads and grows (a status line, an error), above the keyboard.

@@ -7,6 +7,8 @@ import Mirsa
 // What the key dialog asks: the key saved so far, and the field for the new one.
 ColumnLayout {
     id: form
+    // What the field is for, said to a screen reader: the dialog's title.
+    required property string name
     required property bool saved
     required property string masked
     required property string hint
@@ -32,6 +34,7 @@ ColumnLayout {
         SheetField {
             id: field
             objectName: "keyField"
+            Accessible.name: form.name
             Layout.fillWidth: true
             placeholderText: form.hint
             echoMode: form.revealed ? TextInput.Normal : TextInput.Password

@@ -35,7 +35,7 @@ Rectangle {
             width: 10
             height: 10
             radius: 5
-            color: row.saved ? Theme.good : Theme.line
+            color: row.saved ? Theme.good : Theme.outline
         }
         Column {
             Layout.fillWidth: true
@@ -75,6 +75,7 @@ Rectangle {
         PillButton {
             filled: false
             text: row.button
+            Accessible.name: (row.saved ? "Change " : "Add ") + row.title + " key"
             onClicked: dialog.open()
         }
     }
@@ -94,6 +95,7 @@ Rectangle {
         onAccepted: row.saveRequested((dialog.contentItem as KeyForm).text)
 
         contentItem: KeyForm {
+            name: row.title
             saved: row.saved
             masked: row.masked
             hint: row.hint

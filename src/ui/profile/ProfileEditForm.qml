@@ -63,7 +63,7 @@ ColumnLayout {
                 spacing: 10
                 Repeater {
                     model: 5
-                    delegate: Rectangle {
+                    delegate: Tappable {
                         id: swatch
                         required property int index
                         objectName: "colour" + index
@@ -73,9 +73,11 @@ ColumnLayout {
                         color: Widgets.profileColor(index)
                         border.width: 2
                         border.color: profileEditor.colorNumber === index ? Theme.text : "transparent"
-                        TapHandler {
-                            onTapped: profileEditor.colorNumber = swatch.index
-                        }
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: "Colour " + (index + 1)
+                        Accessible.checkable: true
+                        Accessible.checked: profileEditor.colorNumber === index
+                        onClicked: profileEditor.colorNumber = swatch.index
                     }
                 }
             }
@@ -89,6 +91,7 @@ ColumnLayout {
     }
     SheetField {
         objectName: "nameField"
+        Accessible.name: "Name"
         Layout.fillWidth: true
         text: profileEditor.name
         onTextEdited: profileEditor.name = text
@@ -100,6 +103,7 @@ ColumnLayout {
     }
     SheetField {
         objectName: "linkField"
+        Accessible.name: "AIOStreams manifest link"
         Layout.fillWidth: true
         text: profileEditor.link
         placeholderText: "https://…/manifest.json"

@@ -18,6 +18,11 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    focus: true
+    ModalFocus {
+        popup: sheet
+        name: sheet.editor?.heading ?? ""
+    }
     width: Math.min(parent?.width ?? 0, 560)
     x: ((parent?.width ?? 0) - width) / 2
     // Follows the content as it loads and grows (a status line, an error), above the keyboard.

@@ -71,6 +71,8 @@ Item {
                 visible: switchRow.lead !== ""
                 Layout.preferredWidth: 24
                 text: switchRow.lead
+                // The check box says the row's name and line.
+                Accessible.ignored: true
                 size: 11
                 weight: Font.Bold
                 color: Theme.mutedText
@@ -83,6 +85,7 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: switchRow.title
+                    Accessible.ignored: true
                     weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
@@ -91,6 +94,7 @@ Item {
                     // Native names in right-to-left scripts line up with the rest.
                     horizontalAlignment: Text.AlignLeft
                     text: switchRow.subtitle
+                    Accessible.ignored: true
                     size: 12
                     color: Theme.mutedText
                     wrapMode: Text.Wrap
@@ -99,9 +103,23 @@ Item {
             Switch {
                 id: toggle
                 objectName: "switch:" + switchRow.title
-                checkable: false
+                // Checkable, so a screen reader finds a check box with its state. However it is
+                // flipped (a click, Space, Enter, a screen reader), the flip asks the controller,
+                // and the switch shows what the controller stored.
                 checked: switchRow.on
-                onClicked: switchRow.flipped()
+                onCheckedChanged: {
+                    if (checked !== switchRow.on) {
+                        switchRow.flipped();
+                        checked = Qt.binding(() => switchRow.on);
+                    }
+                }
+                Keys.onReturnPressed: toggle.toggle()
+                Keys.onEnterPressed: toggle.toggle()
+                Accessible.name: switchRow.title
+                Accessible.description: switchRow.subtitle
+                FocusRing {
+                    visible: toggle.visualFocus
+                }
             }
         }
     }
@@ -120,11 +138,15 @@ Item {
         width: 84
         spacing: 4
 
-        Item {
+        Tappable {
             objectName: "avatar:" + person.name
             anchors.horizontalCenter: parent.horizontalCenter
             width: 72
             height: 72
+            radius: 22
+            Accessible.name: person.active ? person.name + ", in use: edit" : person.name + ": switch to"
+            onClicked: person.tapped()
+            Keys.onMenuPressed: person.editAsked()
             ProfilePic {
                 size: 72
                 radius: 22
@@ -158,15 +180,11 @@ Item {
                 }
             }
             TapHandler {
-                onTapped: person.tapped()
                 onLongPressed: person.editAsked()
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: person.editAsked()
-            }
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
             }
         }
         BodyText {
@@ -188,6 +206,9 @@ Item {
         }
     }
 
+    KeepInView {
+        flickable: flick
+    }
     Flickable {
         id: flick
         anchors.fill: parent
@@ -229,26 +250,21 @@ Item {
                 Column {
                     width: 84
                     spacing: 4
-                    Rectangle {
+                    Tappable {
                         objectName: "addProfile"
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 72
                         height: 72
                         radius: 22
-                        color: "transparent"
+                        Accessible.name: "Add profile"
+                        onClicked: screen.edit("")
                         border.width: 2
-                        border.color: Theme.line
+                        border.color: Theme.outline
                         Icon {
                             anchors.centerIn: parent
                             name: "add"
                             size: 30
                             color: Theme.mutedText
-                        }
-                        TapHandler {
-                            onTapped: screen.edit("")
-                        }
-                        HoverHandler {
-                            cursorShape: Qt.PointingHandCursor
                         }
                     }
                     BodyText {
@@ -294,7 +310,7 @@ Item {
                         width: 10
                         height: 10
                         radius: 5
-                        color: ctl.addonSet ? Theme.good : Theme.line
+                        color: ctl.addonSet ? Theme.good : Theme.outline
                     }
                     Column {
                         Layout.fillWidth: true
@@ -317,6 +333,7 @@ Item {
                     PillButton {
                         filled: false
                         text: ctl.addonButton
+                        Accessible.name: (ctl.addonSet ? "Change" : "Add") + " manifest link"
                         onClicked: screen.edit(App.profile.id)
                     }
                 }

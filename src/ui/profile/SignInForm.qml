@@ -50,6 +50,7 @@ ColumnLayout {
     SheetField {
         id: nameField
         objectName: "nameField"
+        Accessible.name: "Name"
         visible: ctl.mode === AccountSheetController.SignUp
         Layout.fillWidth: true
         text: ctl.name
@@ -65,6 +66,7 @@ ColumnLayout {
     SheetField {
         id: emailField
         objectName: "emailField"
+        Accessible.name: "Email"
         visible: !form.asksCode
         Layout.fillWidth: true
         text: ctl.email
@@ -81,6 +83,7 @@ ColumnLayout {
     SheetField {
         id: codeField
         objectName: "codeField"
+        Accessible.name: "6-digit code"
         visible: form.asksCode
         Layout.fillWidth: true
         text: ctl.code
@@ -100,6 +103,7 @@ ColumnLayout {
     SheetField {
         id: passwordField
         objectName: "passwordField"
+        Accessible.name: ctl.passwordLabel
         visible: ctl.mode !== AccountSheetController.Code
         Layout.fillWidth: true
         text: ctl.password

@@ -32,6 +32,7 @@ Rectangle {
         TextField {
             id: field
             objectName: "searchField"
+            Accessible.name: "Search titles"
             anchors.left: back.right
             anchors.leftMargin: 8
             anchors.right: parent.right
@@ -46,7 +47,10 @@ Rectangle {
             background: Rectangle {
                 radius: 12
                 color: Theme.background
-                border.color: field.activeFocus ? Theme.accent : Theme.line
+                border.color: field.activeFocus ? Theme.accent : Theme.outline
+                FocusRing {
+                    visible: field.activeFocus
+                }
             }
             onAccepted: ctl.search(text)
 
@@ -116,6 +120,12 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: width / columns
         cellHeight: 244
+        activeFocusOnTab: true
+        // Room for the focus ring of the first row and column, which the grid clips.
+        topMargin: 4
+        leftMargin: 4
+        Accessible.role: Accessible.List
+        Accessible.name: "Results"
         model: ctl.results
         ScrollBar.vertical: ScrollHandle {}
         delegate: TitleTile {

@@ -14,6 +14,9 @@ Rectangle {
     border.color: Theme.line
     opacity: shown.running ? 1 : 0
     visible: opacity > 0
+    // Said by a screen reader as it shows, without taking the keyboard.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: label.text
     Behavior on opacity { NumberAnimation { duration: 150 } }
 
     function show(text, ms) {
@@ -31,5 +34,6 @@ Rectangle {
         width: Math.min(implicitWidth, 600)
         wrapMode: Text.Wrap
         size: 14
+        Accessible.ignored: true
     }
 }

@@ -3,22 +3,20 @@ import QtQuick
 import Mirsa
 
 // One tab in the rail or the bottom bar.
-Item {
+Tappable {
     id: dest
     property string label
     property string icon
     property bool selected
     property real labelSize: 12
-    signal chosen
 
     implicitWidth: 80
     implicitHeight: 60
-    activeFocusOnTab: true
-    Keys.onSpacePressed: dest.chosen()
-    Keys.onReturnPressed: dest.chosen()
-    Keys.onEnterPressed: dest.chosen()
+    radius: 12
     Accessible.role: Accessible.PageTab
     Accessible.name: label
+    Accessible.selectable: true
+    Accessible.selected: selected
 
     Rectangle {
         id: indicator
@@ -29,10 +27,7 @@ Item {
         radius: 15
         color: dest.selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
                              : Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.08)
-        visible: dest.selected || hover.hovered || dest.activeFocus
-        FocusRing {
-            visible: dest.activeFocus
-        }
+        visible: dest.selected || dest.hovered
     }
     Icon {
         anchors.centerIn: indicator
@@ -48,12 +43,6 @@ Item {
         size: dest.labelSize
         weight: dest.selected ? Font.DemiBold : Font.Normal
         color: dest.selected ? Theme.accent : Theme.mutedText
-    }
-    TapHandler {
-        onTapped: dest.chosen()
-    }
-    HoverHandler {
-        id: hover
-        cursorShape: Qt.PointingHandCursor
+        Accessible.ignored: true
     }
 }

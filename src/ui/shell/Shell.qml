@@ -93,7 +93,7 @@ Item {
                     icon: modelData.icon
                     selected: shell.currentTab === index
                     labelSize: 12
-                    onChosen: shell.currentTab = index
+                    onClicked: shell.currentTab = index
                 }
             }
         }
@@ -166,7 +166,7 @@ Item {
                     icon: modelData.icon
                     selected: shell.currentTab === index
                     labelSize: 11
-                    onChosen: shell.currentTab = index
+                    onClicked: shell.currentTab = index
                 }
             }
         }

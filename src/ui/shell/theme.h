@@ -15,6 +15,9 @@ inline constexpr QRgb bar = 0xFF12161C;
 inline constexpr QRgb surface = 0xFF171B22;
 inline constexpr QRgb card = 0xFF1F2530;
 inline constexpr QRgb line = 0xFF2A313D;
+// Boundaries that carry meaning (a field's edge, a chip's, a dot that says "not set"): at least
+// 3:1 against every surface colour, where `line` only divides.
+inline constexpr QRgb outline = 0xFF6B7584;
 inline constexpr QRgb text = 0xFFF2F4F7;
 inline constexpr QRgb secondaryText = 0xFFC9D1DC;
 inline constexpr QRgb mutedText = 0xFF9AA4B2;
@@ -42,6 +45,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor surface READ surface CONSTANT)
     Q_PROPERTY(QColor card READ card CONSTANT)
     Q_PROPERTY(QColor line READ line CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
     Q_PROPERTY(QColor text READ text CONSTANT)
     Q_PROPERTY(QColor secondaryText READ secondaryText CONSTANT)
     Q_PROPERTY(QColor mutedText READ mutedText CONSTANT)
@@ -62,6 +66,7 @@ public:
     static QColor surface() { return palette::surface; }
     static QColor card() { return palette::card; }
     static QColor line() { return palette::line; }
+    static QColor outline() { return palette::outline; }
     static QColor text() { return palette::text; }
     static QColor secondaryText() { return palette::secondaryText; }
     static QColor mutedText() { return palette::mutedText; }

@@ -17,6 +17,12 @@ Item {
 
     implicitWidth: box.width
     implicitHeight: line.y + line.implicitHeight
+    // Its row gives it the keyboard; the Menu key or Delete asks to remove it.
+    Accessible.role: Accessible.Button
+    Accessible.name: title + ", " + status
+    Accessible.focusable: true
+    Keys.onMenuPressed: card.menu()
+    Keys.onDeletePressed: card.menu()
 
     CardPicture {
         id: box
@@ -57,6 +63,9 @@ Item {
             height: 4
             color: Theme.accent
         }
+        FocusRing {
+            visible: card.activeFocus
+        }
     }
     BodyText {
         id: name
@@ -64,6 +73,7 @@ Item {
         anchors.topMargin: 8
         width: box.width
         text: card.title
+        Accessible.ignored: true
         size: 13
         weight: Font.DemiBold
         elide: Text.ElideRight
@@ -75,6 +85,7 @@ Item {
         anchors.topMargin: 2
         width: box.width
         text: card.status
+        Accessible.ignored: true
         size: 12
         color: Theme.mutedText
         elide: Text.ElideRight

@@ -35,8 +35,15 @@ Item {
         rightMargin: 20
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // One Tab stop; Left and Right move along the cards.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: entries.heading
         model: entries
         delegate: ContinueCard {
+            // Room above for the focus ring, which the list clips.
+            y: 4
             podcast: shelf.podcast
             onMenu: confirm.ask(title, key)
         }

@@ -15,6 +15,17 @@ Rectangle {
     readonly property real thumbWidth: width >= 620 ? 220 : width >= 420 ? 168 : 132
     signal tap
     signal hold
+    // From the keyboard Enter or Space is a tap and the Menu key a hold; a screen reader's press
+    // is a tap.
+    activeFocusOnTab: true
+    Keys.onReturnPressed: card.tap()
+    Keys.onEnterPressed: card.tap()
+    Keys.onSpacePressed: card.tap()
+    Keys.onMenuPressed: card.hold()
+    Accessible.role: Accessible.Button
+    Accessible.name: heading
+    Accessible.description: synopsis
+    Accessible.onPressAction: card.tap()
 
     implicitHeight: Math.max(thumb.height, texts.implicitHeight) + 16
     radius: 14
@@ -93,4 +104,5 @@ Rectangle {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }
+    FocusRing {}
 }

@@ -15,6 +15,9 @@ Item {
         id: ctl
     }
 
+    KeepInView {
+        flickable: page
+    }
     ListView {
         id: page
         objectName: "homePage"
@@ -31,10 +34,12 @@ Item {
         // Each kind of section is a view of its own, loaded by address as it comes near.
         delegate: Loader {
             id: section
+            required property int index
             required property int kind
             required property ShelfRow shelf
             width: page.width
             Component.onCompleted: {
+                takePlace();
                 switch (kind) {
                 case HomeSections.Top:
                     setSource("HomeTop.qml", { controller: ctl });
@@ -48,6 +53,18 @@ Item {
                     break;
                 default:
                     setSource("HomeNote.qml", { controller: ctl });
+                }
+            }
+            // The keyboard walks the sections in the order of their items: one made again on
+            // scrolling back up goes before those below it, not after the last.
+            function takePlace() {
+                const others = page.contentItem.children;
+                for (let i = 0; i < others.length; ++i) {
+                    const other = others[i];
+                    if (other !== section && other.index > section.index) {
+                        Widgets.stackBefore(section, other);
+                        return;
+                    }
                 }
             }
             Connections {

@@ -16,6 +16,8 @@ Column {
         id: notice
         property string text
         property string action
+        // The action as a screen reader says it, where the button's text needs the panel's.
+        property string actionName: action
         signal acted
         Item {
             width: parent.width
@@ -35,6 +37,7 @@ Column {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: notice.action
+                Accessible.name: notice.actionName
                 onClicked: notice.acted()
             }
         }
@@ -84,16 +87,18 @@ Column {
                 outlined: true
                 onClicked: Nav.openSearch()
             }
-            ProfilePic {
+            Tappable {
                 objectName: "profileButton"
-                name: App.profile.name
-                colorNumber: App.profile.color
-                avatar: App.profile.avatar
-                size: 44
-                Accessible.role: Accessible.Button
+                width: 44
+                height: 44
+                radius: 22
                 Accessible.name: "Profile"
-                TapHandler {
-                    onTapped: top.profile()
+                onClicked: top.profile()
+                ProfilePic {
+                    name: App.profile.name
+                    colorNumber: App.profile.color
+                    avatar: App.profile.avatar
+                    size: 44
                 }
             }
         }
@@ -114,6 +119,7 @@ Column {
         visible: top.controller.needsManifest
         text: "Add your AIOStreams manifest link to play anything. Browsing and levels work without it."
         action: "Add link"
+        actionName: "Add manifest link"
         onActed: top.profile()
     }
 
@@ -123,6 +129,7 @@ Column {
         visible: top.controller.needsTmdbKey
         text: top.controller.tmdbPanelText
         action: "Add key"
+        actionName: "Add TMDB key"
         onActed: top.profile()
     }
 

@@ -62,6 +62,12 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         cellWidth: width / columns
         cellHeight: 252
+        activeFocusOnTab: true
+        // Room for the focus ring of the first row and column, which the grid clips.
+        topMargin: 4
+        leftMargin: 4
+        Accessible.role: Accessible.List
+        Accessible.name: ctl.title
         model: ctl.items
         ScrollBar.vertical: ScrollHandle {}
         delegate: TitleTile {

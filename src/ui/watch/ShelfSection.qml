@@ -17,6 +17,7 @@ TitleRowSection {
     PillButton {
         visible: !row.shelf.loading && row.shelf.error === ""
         text: "See all"
+        Accessible.name: "See all " + row.shelf.title
         filled: false
         onClicked: Nav.openShelf(row.shelf)
     }

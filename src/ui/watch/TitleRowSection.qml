@@ -83,5 +83,6 @@ Column {
         visible: !section.loading && section.message === "" && !section.unreachable
         titles: section.titles
         dub: section.dub
+        name: section.title
     }
 }

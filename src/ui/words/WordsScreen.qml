@@ -42,22 +42,27 @@ Item {
         }
     }
 
-    component Segment: AbstractButton {
+    component Segment: Tappable {
         id: segment
+        property string text
         property bool selected
         height: 36
-        background: Rectangle {
-            radius: height / 2
-            color: segment.selected ? Theme.accent : "transparent"
-            border.color: segment.visualFocus ? Theme.text : "transparent"
-        }
-        contentItem: BodyText {
+        radius: height / 2
+        color: selected ? Theme.accent : "transparent"
+        // One of two, of which one is shown.
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: selected
+        BodyText {
+            anchors.fill: parent
             text: segment.text
             size: 13
             weight: Font.DemiBold
             color: segment.selected ? Theme.background : Theme.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            Accessible.ignored: true
         }
     }
 
@@ -85,13 +90,20 @@ Item {
                 objectName: "forget:" + chip.modelData
                 width: 30
                 height: 30
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: forget.clicked()
+                Keys.onEnterPressed: forget.clicked()
                 Accessible.name: "Delete " + chip.modelData
+                Accessible.onPressAction: forget.clicked()
                 contentItem: Icon {
                     name: "close"
                     size: 16
                     color: forget.visualFocus ? Theme.accent : Theme.mutedText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                    FocusRing {
+                        visible: forget.visualFocus
+                    }
                 }
                 onClicked: forgetLater.start()
             }
@@ -103,6 +115,9 @@ Item {
         }
     }
 
+    KeepInView {
+        flickable: list
+    }
     ListView {
         id: list
         objectName: "wordsList"
@@ -161,7 +176,7 @@ Item {
                                 objectName: "choose:" + modelData
                                 level: modelData
                                 selected: modelData === WordsController.level
-                                onTapped: WordsController.setLevel(modelData)
+                                onClicked: WordsController.setLevel(modelData)
                             }
                         }
                     }

@@ -3,6 +3,7 @@
 // text shown as written.
 
 #include "services/store.h"
+#include "support/a11y.h"
 #include "support/fake_server.h"
 #include "support/test_home.h"
 #include "support/view.h"
@@ -133,17 +134,9 @@ private Q_SLOTS:
         QVERIFY(first->hasActiveFocus());
         QVERIFY(reallyVisible(ringOf(first)));
         // The ring stands out at least 3:1 against the page.
-        auto luminance = [](const QColor& c) {
-            auto channel = [](double v) {
-                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-                   0.0722 * channel(c.blueF());
-        };
         const QColor ring =
             ringOf(first)->property("border").value<QObject*>()->property("color").value<QColor>();
-        const double lighter = luminance(ring), darker = luminance(Theme::background());
-        QVERIFY((lighter + 0.05) / (darker + 0.05) >= 3);
+        QVERIFY(contrast(ring, Theme::background()) >= 3);
         QTest::keyClick(&view.window(), Qt::Key_Space);
         QCOMPARE(view.root()->property("clicks").toInt(), 1);
         QTest::keyClick(&view.window(), Qt::Key_Tab);
@@ -156,6 +149,93 @@ private Q_SLOTS:
         const QColor idle = chip->property("color").value<QColor>();
         QTest::mouseMove(&view.window(), centreOf(chip));
         QTRY_VERIFY(chip->property("color").value<QColor>() != idle);
+    }
+
+    // Where the keyboard is shows at least 3:1 against what was there before, on each surface
+    // the controls stand on: the pixels that focus changes, compared with themselves unfocused.
+    void focusIsVisible_data()
+    {
+        QTest::addColumn<QString>("control");
+        const QStringList controls{
+            "PillButton { text: 'Save' }",
+            "PillButton { text: 'Sign in'; filled: false }",
+            "AccentButton { text: 'Make account' }",
+            "IconButton { icon: 'search'; label: 'Search'; outlined: true }",
+            "LangChip { name: 'Dutch'; code: 'NL' }",
+            "LangChip { name: 'Dutch'; code: 'NL'; selected: true }",
+            "LevelFilter { level: 'B1' }",
+            "LevelFilter { level: 'B1'; selected: true }",
+            "NavDestination { label: 'Watch'; icon: 'watch'; selected: true }",
+            "SheetField { width: 200; placeholderText: 'Name' }",
+        };
+        for (const char* surface : {"background", "surface", "card"})
+            for (const QString& control : controls)
+                QTest::newRow(qPrintable(QString::fromLatin1(surface) + ": " + control))
+                    << QStringLiteral("Rectangle { color: Theme.%1\n"
+                                      "Item { anchors.centerIn: parent; width: childrenRect.width;"
+                                      " height: childrenRect.height\n%2 } }")
+                           .arg(surface, control);
+    }
+    void focusIsVisible()
+    {
+        QFETCH(QString, control);
+        // The control stands in the middle of its surface, with room for its ring.
+        View view(control.toUtf8(), {320, 120});
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        const QImage before = view.window().grabWindow();
+        QVERIFY(!before.isNull());
+        QTest::keyClick(&view.window(), Qt::Key_Tab);
+        QVERIFY(view.window().activeFocusItem() != nullptr);
+        const QImage after = view.window().grabWindow();
+        const double ratio = changedContrast(before, after);
+        QVERIFY2(ratio >= 3, qPrintable(QString::number(ratio)));
+    }
+
+    // A field's placeholder reads at 4.5:1 on the field, and its outline stands out at 3:1 on
+    // every surface a sheet or dialog has.
+    void fieldPlaceholderAndOutline()
+    {
+        View view("SheetField { placeholderText: 'https://…/manifest.json' }", {300, 60});
+        const QColor placeholder = view.root()->property("placeholderTextColor").value<QColor>();
+        auto* outline = view.find("fieldOutline");
+        const QColor fill = outline->property("color").value<QColor>();
+        QVERIFY(contrast(placeholder, fill) >= 4.5);
+        const QColor edge =
+            outline->property("border").value<QObject*>()->property("color").value<QColor>();
+        for (const QColor& around : {fill, Theme::surface(), Theme::card()})
+            QVERIFY2(contrast(edge, around) >= 3, qPrintable(around.name()));
+    }
+
+    // A tile says what a learner sees on it, in one line a screen reader can read alone.
+    void tileIsNamedByWhatItShows_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("known share") << "B2"
+                                     << "You know 66%"
+                                     << "Dark, B2, you know 66 %";
+        QTest::newRow("levelling") << ""
+                                   << "Levelling…"
+                                   << "Dark, levelling…";
+        QTest::newRow("nothing yet") << ""
+                                     << ""
+                                     << "Dark";
+    }
+    void tileIsNamedByWhatItShows()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, status);
+        QFETCH(QString, name);
+        activateAccessibility();
+        View view(QStringLiteral("TitleTile { index: 0; name: 'Dark'; poster: ''; level: '%1'; "
+                                 "status: '%2' }")
+                      .arg(level, status)
+                      .toUtf8(),
+                  {124, 240});
+        const A11yNode node = nodeOf(view.window(), view.root());
+        QCOMPARE(node.role, QAccessible::Button);
+        QCOMPARE(node.name, name);
     }
 
     void mainActionsArePills()

@@ -418,7 +418,7 @@ void TestAccountSheet::switchingModesClearsTheErrorAndSignInFitsOneRow()
         QObject* border = item->property("border").value<QObject*>();
         QCOMPARE(border->property("width").toReal(), 1.0);
         const QColor colour = border->property("color").value<QColor>();
-        QVERIFY(colour == Theme::line() || colour == Theme::accent());
+        QVERIFY(colour == Theme::outline() || colour == Theme::accent());
         ++outlined;
     }
     QCOMPARE(outlined, 2);

@@ -213,7 +213,8 @@ void TestProfileScreen::keysSaveTrimmedAndStayOutOfThePreferences()
     ctl->saveKey(row, "   ");
     p = app().profile();
     QVERIFY(keyOf(p, row).isEmpty());
-    QCOMPARE(named(shownRow, "keyDot")->property("color").value<QColor>(), QColor(palette::line));
+    QCOMPARE(named(shownRow, "keyDot")->property("color").value<QColor>(),
+             QColor(palette::outline));
     QCOMPARE(keys->row(row).subtitle, subtitle);
     QCOMPARE(keys->row(row).button, QStringLiteral("Add key"));
     QVERIFY(!reallyVisible(named(shownRow, "shownKey")));

@@ -2,6 +2,7 @@
 // The window's frame: narrow and wide layouts, enlarging on wide screens, the theme.
 
 #include "services/store.h"
+#include "support/a11y.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -267,6 +268,31 @@ private Q_SLOTS:
         QFETCH(QString, level);
         QFETCH(QColor, color);
         QCOMPARE(levelColor(level), color);
+    }
+
+    // Text that helps, placeholders among it, reads at 4.5:1 on every surface; boundaries that
+    // mean something (a field's outline, a "not set" dot, the focus ring, a "set" dot) at 3:1.
+    void themeContrast_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<double>("least");
+        QTest::newRow("muted text") << QColor(palette::mutedText) << 4.5;
+        QTest::newRow("secondary text") << QColor(palette::secondaryText) << 4.5;
+        QTest::newRow("text") << QColor(palette::text) << 4.5;
+        QTest::newRow("outline") << QColor(palette::outline) << 3.0;
+        QTest::newRow("accent") << QColor(palette::accent) << 3.0;
+        QTest::newRow("good") << QColor(palette::good) << 3.0;
+    }
+    void themeContrast()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(double, least);
+        for (const QRgb surface :
+             {palette::background, palette::bar, palette::surface, palette::card})
+            QVERIFY2(contrast(colour, QColor(surface)) >= least,
+                     qPrintable(QStringLiteral("%1 on %2: %3")
+                                    .arg(colour.name(), QColor(surface).name())
+                                    .arg(contrast(colour, QColor(surface)))));
     }
 };
 

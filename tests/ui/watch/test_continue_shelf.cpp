@@ -2,6 +2,7 @@
 // The Continue shelf: which cards are up next, what their status lines say, and removing one.
 
 #include "services/store.h"
+#include "support/a11y.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
@@ -244,6 +245,45 @@ private Q_SLOTS:
         QVERIFY(!app().watchEntry("drop"));
         QVERIFY(app().watchEntry("keep"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    // From the keyboard: the row is one Tab stop whose cards take the arrows and say what they
+    // show; the Menu key asks to remove one, in a dialog that takes the keyboard and gives it
+    // back on Escape; Delete asks the same.
+    void byKeyboard()
+    {
+        activateAccessibility();
+        app().recordWatch("de", entry("first", minute, 10 * minute));
+        app().recordWatch("de", entry("second", minute, 10 * minute));
+        View view("Column { width: 900; PillButton { text: 'Before' }\n"
+                  "ContinueShelf { width: 900 } }",
+                  {900, 400});
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        auto* row = view.find("continueRow");
+        QTRY_COMPARE(row->property("count").toInt(), 2);
+        QCOMPARE(tabTo(view.window()), "Before");
+        const QString first = tabTo(view.window());
+        QCOMPARE(first, "Title second, S1 E3 · Der Anfang · 9 min left");
+        QCOMPARE(nodeOf(view.window(), view.window().activeFocusItem()).role, QAccessible::Button);
+        QTest::keyClick(&view.window(), Qt::Key_Right);
+        QCOMPARE(focusedName(view.window()), "Title first, S1 E3 · Der Anfang · 9 min left");
+        QTest::keyClick(&view.window(), Qt::Key_Left);
+        QCOMPARE(focusedName(view.window()), first);
+
+        QTest::keyClick(&view.window(), Qt::Key_Menu);
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = view.root()->findChild<QObject*>("removeDialog")));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        // The keyboard is on the dialog or in it.
+        auto* shown = dialog->property("background").value<QQuickItem*>()->parentItem();
+        auto* inside = view.window().activeFocusItem();
+        QVERIFY(inside == shown || shown->isAncestorOf(inside));
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(focusedName(view.window()), first);
+        QCOMPARE(row->property("count").toInt(), 2);
+        QTest::keyClick(&view.window(), Qt::Key_Delete);
+        QTRY_VERIFY(dialog->property("opened").toBool());
     }
 };
 

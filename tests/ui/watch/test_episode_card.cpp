@@ -2,6 +2,7 @@
 // Episode cards: which title, synopsis and picture they show, and the season texts from TMDB.
 
 #include "services/store.h"
+#include "support/a11y.h"
 #include "support/fake_server.h"
 #include "support/test_home.h"
 #include "support/view.h"
@@ -10,6 +11,7 @@
 #include "ui/watch/episode_list.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessibleActionInterface>
 #include <QStyleHints>
 #include <QtTest>
 #include <QUrlQuery>
@@ -344,6 +346,28 @@ private Q_SLOTS:
         const int held = QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100;
         QTest::mouseRelease(&view.window(), Qt::LeftButton, {}, centre, held);
         QCOMPARE(taps.size(), 1);
+    }
+
+    // Tab reaches a card, which a screen reader calls by its heading; Enter, Space and the
+    // press are taps, the Menu key a hold.
+    void byKeyboardAndScreenReader()
+    {
+        activateAccessibility();
+        View view("EpisodeCard { property int taps: 0; property int holds: 0\n"
+                  "heading: '3. Die Flucht'; synopsis: 'Sie fliehen.'; picture: ''\n"
+                  "onTap: taps++; onHold: holds++ }",
+                  {700, 200});
+        QVERIFY(QTest::qWaitForWindowActive(&view.window()));
+        QCOMPARE(tabTo(view.window()), "3. Die Flucht");
+        const A11yNode node = nodeOf(view.window(), view.root());
+        QCOMPARE(node.role, QAccessible::Button);
+        QCOMPARE(node.iface->text(QAccessible::Description), "Sie fliehen.");
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(&view.window(), key);
+        node.iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(view.root()->property("taps").toInt(), 4);
+        QTest::keyClick(&view.window(), Qt::Key_Menu);
+        QCOMPARE(view.root()->property("holds").toInt(), 1);
     }
 };
 
