@@ -88,7 +88,8 @@ Item {
                 delegate: NavDestination {
                     required property var modelData
                     required property int index
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    // The parent is gone while the delegates are taken down for the bottom bar.
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     label: modelData.label
                     icon: modelData.icon
                     selected: shell.currentTab === index
