@@ -202,8 +202,8 @@ bool TappableLine::mark()
         const bool isSaved = saved.contains(piece.word);
         const bool unknown =
             !highlighted && piece.rank >= 0 && !progress.knows(piece.word, piece.rank);
-        changed |= highlighted != piece.highlighted || isSaved != piece.saved ||
-                   unknown != piece.unknown;
+        changed |=
+            highlighted != piece.highlighted || isSaved != piece.saved || unknown != piece.unknown;
         piece.highlighted = highlighted;
         piece.saved = isSaved;
         piece.unknown = unknown;
@@ -259,8 +259,10 @@ void TappableLine::repaint()
 void TappableLine::geometryChange(const QRectF& now, const QRectF& before)
 {
     QQuickItem::geometryChange(now, before);
-    if (now.width() != before.width()) flow();
-    else if (now.height() != before.height()) update();
+    if (now.width() != before.width())
+        flow();
+    else if (now.height() != before.height())
+        update();
 }
 
 void TappableLine::itemChange(ItemChange change, const ItemChangeData& data)
@@ -270,8 +272,8 @@ void TappableLine::itemChange(ItemChange change, const ItemChangeData& data)
     disconnect(_frames);
     // Tall lines follow the window as it scrolls them, to paint the tiles that come near.
     if (data.window)
-        _frames = connect(data.window, &QQuickWindow::afterAnimating, this,
-                          &TappableLine::followWindow);
+        _frames =
+            connect(data.window, &QQuickWindow::afterAnimating, this, &TappableLine::followWindow);
 }
 
 qreal TappableLine::sceneScale() const
@@ -369,9 +371,9 @@ QSGNode* TappableLine::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         if (_tiles.count(index)) continue;
         const QRectF area(0, index * tile, w, std::min(tile, implicitHeight() - index * tile));
         if (area.width() <= 0 || area.height() <= 0) continue;
-        QImage image(QSize(int(std::ceil(area.width() * scale)),
-                           int(std::ceil(area.height() * scale))),
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage image(
+            QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))),
+            QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
@@ -380,10 +382,12 @@ QSGNode* TappableLine::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             paintTile(painter, area);
         }
         auto* node = new QSGSimpleTextureNode;
-        node->setTexture(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+        node->setTexture(
+            window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
         node->setOwnsTexture(true);
         node->setFiltering(QSGTexture::Linear);
-        node->setRect(QRectF(area.topLeft(), QSizeF(image.width() / scale, image.height() / scale)));
+        node->setRect(
+            QRectF(area.topLeft(), QSizeF(image.width() / scale, image.height() / scale)));
         old->appendChildNode(node);
         _tiles[index] = node;
         ++_paintedTiles;
@@ -440,6 +444,8 @@ void TappableLine::mouseUngrabEvent()
 void TappableLine::hoverMoveEvent(QHoverEvent* event)
 {
     const int at = pieceAt(event->position().x(), event->position().y());
-    if (at >= 0 && !_pieces[at].seen.isEmpty()) setCursor(Qt::PointingHandCursor);
-    else unsetCursor();
+    if (at >= 0 && !_pieces[at].seen.isEmpty())
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }

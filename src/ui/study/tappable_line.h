@@ -92,13 +92,13 @@ protected:
 private:
     struct Piece {
         QString text;
-        QString seen; // the first word as it stands; empty for a piece with no word
-        QString word; // normalizeWord(seen)
+        QString seen;          // the first word as it stands; empty for a piece with no word
+        QString word;          // normalizeWord(seen)
         QList<QGlyphRun> runs; // shaped with its neighbours; the piece starts at x = `left`
         qreal left = 0;
         qreal width = 0; // of the text, without padding
-        int rank = -1;         // -1 until the list is there
-        QRectF box;            // padding included, in the item
+        int rank = -1;   // -1 until the list is there
+        QRectF box;      // padding included, in the item
         bool highlighted = false;
         bool saved = false;
         bool unknown = false;

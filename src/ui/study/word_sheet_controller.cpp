@@ -74,7 +74,8 @@ QVariantList WordSheetController::senses() const
     if (!_entry) return out;
     for (const Sense& sense : _entry->senses.first(std::min<qsizetype>(3, _entry->senses.size()))) {
         QStringList definitions;
-        for (const QString& d : sense.definitions.first(std::min<qsizetype>(3, sense.definitions.size())))
+        for (const QString& d :
+             sense.definitions.first(std::min<qsizetype>(3, sense.definitions.size())))
             definitions << QStringLiteral("• ") + d;
         out.append(QVariantMap{{"partOfSpeech", sense.partOfSpeech}, {"definitions", definitions}});
     }

@@ -41,8 +41,8 @@ QVariantMap piece(TappableLine* line, const QString& text)
 QPoint centreOfPiece(TappableLine* line, const QVariantMap& p)
 {
     return line
-        ->mapToScene({p["x"].toReal() + p["width"].toReal() / 2,
-                      p["y"].toReal() + p["height"].toReal() / 2})
+        ->mapToScene(
+            {p["x"].toReal() + p["width"].toReal() / 2, p["y"].toReal() + p["height"].toReal() / 2})
         .toPoint();
 }
 
@@ -75,13 +75,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("seen");
         QTest::addColumn<QString>("word");
-        QTest::newRow("curly apostrophe and a comma") << "l’homme," << "l’homme" << "l'homme";
-        QTest::newRow("capital and a full stop") << "Maison." << "Maison" << "maison";
-        QTest::newRow("two words joined: the first") << "oui/non" << "oui" << "oui";
-        QTest::newRow("quoted") << "«rien»" << "rien" << "rien";
-        QTest::newRow("dash") << "—" << "" << "";
-        QTest::newRow("year") << "1984" << "" << "";
-        QTest::newRow("lone mark") << "?!" << "" << "";
+        QTest::newRow("curly apostrophe and a comma") << "l’homme,"
+                                                      << "l’homme"
+                                                      << "l'homme";
+        QTest::newRow("capital and a full stop") << "Maison."
+                                                 << "Maison"
+                                                 << "maison";
+        QTest::newRow("two words joined: the first") << "oui/non"
+                                                     << "oui"
+                                                     << "oui";
+        QTest::newRow("quoted") << "«rien»"
+                                << "rien"
+                                << "rien";
+        QTest::newRow("dash") << "—"
+                              << ""
+                              << "";
+        QTest::newRow("year") << "1984"
+                              << ""
+                              << "";
+        QTest::newRow("lone mark") << "?!"
+                                   << ""
+                                   << "";
     }
     void piecesAndTheirWords()
     {
@@ -89,7 +103,8 @@ private Q_SLOTS:
         QFETCH(QString, seen);
         QFETCH(QString, word);
         View view(R"(Item { TappableLine { objectName: "line"; width: 600; lang: "fr"
-                        text: "Il dit  " + ")" + text.toUtf8() + R"(" + " encore" } })");
+                        text: "Il dit  " + ")" +
+                  text.toUtf8() + R"(" + " encore" } })");
         TappableLine* line = lineOf(view);
         QCOMPARE(line->pieces().size(), 4);
         const QVariantMap p = piece(line, text);
@@ -146,8 +161,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("atRight");
-        QTest::newRow("Hebrew") << "he" << "שלום עולם יפה" << true;
-        QTest::newRow("French") << "fr" << "bonjour le monde" << false;
+        QTest::newRow("Hebrew") << "he"
+                                << "שלום עולם יפה" << true;
+        QTest::newRow("French") << "fr"
+                                << "bonjour le monde" << false;
     }
     void rightToLeft()
     {

@@ -11,8 +11,8 @@
 #include "ui/study/word_sheet_controller.h"
 
 #include <QSignalSpy>
-#include <QUrlQuery>
 #include <QtTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -64,7 +64,8 @@ class TestWordSheet : public QObject {
     static WordSheetController* waitForSheet(View& view)
     {
         WordSheetController* ctl = nullptr;
-        if (!QTest::qWaitFor([&] { return (ctl = sheetOf(view)) && !ctl->looking(); })) return nullptr;
+        if (!QTest::qWaitFor([&] { return (ctl = sheetOf(view)) && !ctl->looking(); }))
+            return nullptr;
         return ctl;
     }
 
@@ -72,7 +73,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         home = std::make_unique<TestHome>();
-        for (const char* name : {"MIRSA_WIKTIONARY_BASE", "MIRSA_TRANSLATE_BASE", "MIRSA_MYMEMORY_BASE"})
+        for (const char* name :
+             {"MIRSA_WIKTIONARY_BASE", "MIRSA_TRANSLATE_BASE", "MIRSA_MYMEMORY_BASE"})
             qputenv(name, server.base().toUtf8());
         server.route(definitionPath + "*", [this](const FakeServer::Request& r) {
             return pages.value(r.path().mid(definitionPath.size()),
@@ -81,9 +83,12 @@ private Q_SLOTS:
         server.route("/translate_a/single", [](const FakeServer::Request& r) {
             const QString q = QUrlQuery(r.url).queryItemValue("q", QUrl::FullyDecoded);
             const QByteArray en = q == "le chat dort" ? "the cat sleeps" : q.toUtf8();
-            return FakeServer::json(Json::array({Json::array({Json::array({en.constData(), "x"})})}));
+            return FakeServer::json(
+                Json::array({Json::array({Json::array({en.constData(), "x"})})}));
         });
-        pages.insert("chats", FakeServer::json(page("fr", "Noun", {"plural of <a href=\"/wiki/chat#French\">chat</a>"})));
+        pages.insert("chats",
+                     FakeServer::json(
+                         page("fr", "Noun", {"plural of <a href=\"/wiki/chat#French\">chat</a>"})));
         pages.insert("chat", FakeServer::json(page("fr", "Noun", {"cat", "chat (informal talk)"})));
         blockOn(app().init());
     }
@@ -92,10 +97,11 @@ private Q_SLOTS:
     {
         View view(opener);
         const Lang fr = langById("fr");
-        auto* list = new WordList(fr, std::make_shared<FreqList>(FreqList::parse(u"le 9\nchat 9\n", fr)), view.root());
+        auto* list = new WordList(
+            fr, std::make_shared<FreqList>(FreqList::parse(u"le 9\nchat 9\n", fr)), view.root());
         view.root()->setProperty("freq", QVariant::fromValue(list));
-        QMetaObject::invokeMethod(view.root(), "open", Q_ARG(QVariant, "chats"), Q_ARG(QVariant, "chats"),
-                                  Q_ARG(QVariant, "le chat dort"));
+        QMetaObject::invokeMethod(view.root(), "open", Q_ARG(QVariant, "chats"),
+                                  Q_ARG(QVariant, "chats"), Q_ARG(QVariant, "le chat dort"));
         WordSheetController* ctl = waitForSheet(view);
         QVERIFY(ctl);
         QVERIFY(view.shows("chat"));
