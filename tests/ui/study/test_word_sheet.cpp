@@ -44,6 +44,22 @@ Item {
 }
 )";
 
+// Shown and opaque, with every item above it.
+bool fullyShown(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || item->opacity() < 1) return false;
+    return true;
+}
+
+QObject* popupOf(QObject* o)
+{
+    while (o && !o->inherits("QQuickPopup"))
+        o = o->parent();
+    if (!o) qFatal("not in a popup");
+    return o;
+}
+
 } // namespace
 
 class TestWordSheet : public QObject {
@@ -69,7 +85,34 @@ class TestWordSheet : public QObject {
         return ctl;
     }
 
+    void openSheet(View& view, const QString& word, const QString& seen, const QString& context2,
+                   WordList* freq = nullptr)
+    {
+        view.root()->setProperty("freq", QVariant::fromValue(freq));
+        QMetaObject::invokeMethod(view.root(), "open", Q_ARG(QVariant, word), Q_ARG(QVariant, seen),
+                                  Q_ARG(QVariant, context2));
+    }
+    WordList* listOf(QObject* parent, std::initializer_list<const char*> words)
+    {
+        QString text;
+        for (const char* w : words)
+            text += QString::fromUtf8(w) + " 9\n";
+        const Lang fr = langById("fr");
+        return new WordList(fr, std::make_shared<FreqList>(FreqList::parse(text, fr)), parent);
+    }
+    static SavedWord savedOf(const QString& w)
+    {
+        for (const SavedWord& s : app().progressFor("fr").saved)
+            if (s.w == w) return s;
+        return {};
+    }
+
 private Q_SLOTS:
+    void init()
+    {
+        app().progressFor("fr") = Progress{};
+        app().notifyListeners();
+    }
     void initTestCase()
     {
         home = std::make_unique<TestHome>();
@@ -113,6 +156,97 @@ private Q_SLOTS:
         QVERIFY(view.shows("I know this"));
         view.click("Translate this line");
         QTRY_VERIFY(view.shows("the cat sleeps"));
+    }
+
+    // The rank line and the level chip come from the list: none without one.
+    void rankAndLevel_data()
+    {
+        QTest::addColumn<bool>("withList");
+        QTest::addColumn<QString>("rankLine");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("listed") << true << "Word #2 by how often it’s used on TV"
+                                << "A1";
+        QTest::newRow("no list") << false << ""
+                                 << "";
+    }
+    void rankAndLevel()
+    {
+        QFETCH(bool, withList);
+        QFETCH(QString, rankLine);
+        QFETCH(QString, level);
+        View view(opener);
+        openSheet(view, "chat", "chat", "",
+                  withList ? listOf(view.root(), {"le", "chat"}) : nullptr);
+        WordSheetController* ctl = waitForSheet(view);
+        QVERIFY(ctl);
+        QCOMPARE(ctl->rankLine(), rankLine);
+        QCOMPARE(ctl->level(), level);
+        QCOMPARE(reallyVisible(view.find("wordLevel")), !level.isEmpty());
+        if (!rankLine.isEmpty()) QVERIFY(view.shows(rankLine));
+        QVERIFY(!view.shows("Seen as “chat”"));      // the word is its own headword
+        QVERIFY(!view.shows("Translate this line")); // no line given: no panel
+    }
+
+    void noEntry()
+    {
+        View view(opener);
+        openSheet(view, "xyzzy", "xyzzy", "");
+        QVERIFY(waitForSheet(view));
+        QVERIFY(view.shows("No dictionary entry found."));
+        QVERIFY(!view.shows("From Wiktionary"));
+    }
+
+    // Saving keeps the sheet open and flips its button; with the definition there, the saved
+    // word carries its gloss, the line and where it was met.
+    void saveKeepsTheSheetOpen()
+    {
+        View view(opener);
+        openSheet(view, "chats", "chats", "le chat dort");
+        QVERIFY(waitForSheet(view));
+        view.click("Save word");
+        QTRY_VERIFY(view.shows("Saved to Words"));
+        const SavedWord saved = savedOf("chats");
+        QCOMPARE(saved.m, "cat");
+        QCOMPARE(saved.c, "le chat dort");
+        QCOMPARE(saved.s, "Le Petit Prince");
+        QVERIFY(saved.t > 0);
+        QCOMPARE(view.root()->property("closed").toInt(), 0);
+        view.click("Saved to Words");
+        QTRY_VERIFY(view.shows("Save word"));
+        QVERIFY(!app().progressFor("fr").isSaved("chats"));
+    }
+
+    // Saved while the lookup still runs: the word is kept with no meaning.
+    void saveBeforeTheDefinition()
+    {
+        pages.insert("lent", FakeServer::json(page("fr", "Adjective", {"slow"})));
+        pages["lent"].delayMs = 2000;
+        View view(opener);
+        openSheet(view, "lent", "lent", "");
+        WordSheetController* ctl = nullptr;
+        QTRY_VERIFY((ctl = sheetOf(view)) && ctl->looking());
+        QTRY_VERIFY(reallyVisible(view.find("saveWord")));
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(view.find("saveWord")));
+        QVERIFY(ctl->looking());
+        QVERIFY(app().progressFor("fr").isSaved("lent"));
+        QCOMPARE(savedOf("lent").m, "");
+    }
+
+    // "I know this" marks the word known and closes the sheet; the promise settles and the
+    // keyboard is back on the opener.
+    void knowClosesTheSheet()
+    {
+        View view(opener);
+        app().saveWord(SavedWord{"chat", "cat", {}, {}, 1}, "fr");
+        openSheet(view, "chat", "chat", "");
+        QVERIFY(waitForSheet(view));
+        QTRY_VERIFY(reallyVisible(view.find("knowWord")));
+        view.click("I know this");
+        QTRY_COMPARE(view.root()->property("closed").toInt(), 1);
+        QVERIFY(app().progressFor("fr").known.contains("chat"));
+        QVERIFY(!app().progressFor("fr").isSaved("chat"));
+        QTRY_VERIFY(view.find("opener")->hasActiveFocus());
+        QTRY_VERIFY(!view.find("wordHeading"));
     }
 };
 
