@@ -207,6 +207,42 @@ private Q_SLOTS:
         QCOMPARE(b["y"].toReal(), a["y"].toReal() + a["height"].toReal() + 2);
         QCOMPARE(line->implicitHeight(), 3 * a["height"].toReal() + 4);
     }
+
+    // A paragraph taller than many windows paints the tiles near the window only, and the
+    // others as it scrolls to them.
+    void tallLinesPaintWhatIsNear()
+    {
+        QStringList words;
+        for (int i = 0; i < 5000; ++i)
+            words << QStringLiteral("mot%1,").arg(i % 97);
+        View view(R"(Flickable {
+                objectName: "flick"; contentHeight: line.height
+                TappableLine { id: line; objectName: "line"; width: 600; lang: "fr"; fontSize: 18 }
+            })",
+                  {800, 600});
+        TappableLine* line = lineOf(view);
+        line->setText(words.join(' '));
+        auto* flick = view.find("flick");
+        const auto frame = [&] {
+            QSignalSpy swapped(&view.window(), &QQuickWindow::frameSwapped);
+            view.window().update();
+            return swapped.wait();
+        };
+        QVERIFY(frame());
+        const int tiles = int(std::ceil(line->height() * view.window().effectiveDevicePixelRatio() /
+                                        TappableLine::tileHeight));
+        QVERIFY(tiles > 10);
+        const int first = line->paintedTiles();
+        QVERIFY(first >= 1 && first <= 2);
+        flick->setProperty("contentY", line->height() - 600);
+        QVERIFY(frame());
+        QVERIFY(line->paintedTiles() > first);
+        QVERIFY(line->paintedTiles() <= first + 3);
+        // The last piece is where a tap finds it.
+        const QVariantMap last = line->pieces().last().toMap();
+        QCOMPARE(line->pieceAt(last["x"].toReal() + 1, last["y"].toReal() + 1),
+                 int(line->pieces().size() - 1));
+    }
 };
 
 QTEST_MAIN(TestTappableLine)

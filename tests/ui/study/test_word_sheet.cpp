@@ -158,6 +158,18 @@ private Q_SLOTS:
         QTRY_VERIFY(view.shows("the cat sleeps"));
     }
 
+    // The keyboard is in the sheet from the start, so Escape closes it after a tap anywhere.
+    void escapeCloses()
+    {
+        View view(opener);
+        openSheet(view, "chats", "chats", "le chat dort");
+        QVERIFY(waitForSheet(view));
+        view.click("Translate this line");
+        QTRY_VERIFY(view.shows("the cat sleeps"));
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_COMPARE(view.root()->property("closed").toInt(), 1);
+    }
+
     // The rank line and the level chip come from the list: none without one.
     void rankAndLevel_data()
     {
