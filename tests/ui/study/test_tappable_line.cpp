@@ -6,6 +6,7 @@
 #include "services/store.h"
 #include "support/test_home.h"
 #include "support/view.h"
+#include "support/word_lists.h"
 #include "ui/study/tappable_line.h"
 #include "ui/study/word_list.h"
 
@@ -13,16 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-// A word list whose n-th line has rank n.
-WordList* listOf(const QString& langId, const QStringList& words, QObject* parent)
-{
-    QString text;
-    for (const QString& w : words)
-        text += w + QStringLiteral(" 100\n");
-    const Lang& lang = langById(langId);
-    return new WordList(lang, std::make_shared<FreqList>(FreqList::parse(text, lang)), parent);
-}
 
 SavedWord saved(const QString& w)
 {
@@ -131,7 +122,7 @@ private Q_SLOTS:
         TappableLine* line = lineOf(view);
         QVERIFY(!piece(line, "souris")["unknown"].toBool()); // no list: nothing is unknown
 
-        line->setFreq(listOf("fr", {"le", "la", "chat", "mange"}, line));
+        line->setFreq(wordListOf("fr", {"le", "la", "chat", "mange"}, line));
         app().progressFor("fr").base = 3; // knows le, la, chat by rank
         app().saveWord(saved("chat"), "fr");
         line->setHighlight("le");

@@ -5,16 +5,16 @@
 
 #include "platform/block_on.h"
 #include "services/store.h"
-#include "support/fake_server.h"
+#include "support/fake_dictionary.h"
 #include "support/test_home.h"
 #include "support/view.h"
+#include "support/word_lists.h"
 #include "ui/shell/fonts.h"
 #include "ui/shell/theme.h"
 #include "ui/study/tappable_line.h"
 #include "ui/study/word_list.h"
 
 #include <QtTest>
-#include <QUrlQuery>
 
 namespace {
 
@@ -62,34 +62,24 @@ int near(const QImage& shot, QRectF box, int y, QRgb colour)
 class TestWordSheetShot : public QObject {
     Q_OBJECT
     std::unique_ptr<TestHome> home;
-    FakeServer server;
+    FakeDictionary dictionary;
 
 private Q_SLOTS:
     void initTestCase()
     {
         home = std::make_unique<TestHome>();
-        for (const char* name :
-             {"MIRSA_WIKTIONARY_BASE", "MIRSA_TRANSLATE_BASE", "MIRSA_MYMEMORY_BASE"})
-            qputenv(name, server.base().toUtf8());
-        const Json defs = Json::array(
-            {Json{{"partOfSpeech", "Noun"},
-                  {"definitions", Json::array({Json{{"definition", "mouse (rodent)"}},
-                                               Json{{"definition", "(computing) mouse"}}})}},
-             Json{{"partOfSpeech", "Verb"},
-                  {"definitions", Json::array({Json{{"definition", "to smile"}}})}}});
-        server.route("/api/rest_v1/page/definition/souris", FakeServer::json(Json{{"fr", defs}}));
-        server.route("/translate_a/single", [](const FakeServer::Request&) {
-            return FakeServer::json(Json::array({Json::array({Json::array(
-                {"The little prince looks at the cat, and the mouse sleeps — since 1943.",
-                 "x"})})}));
-        });
+        dictionary.pages.insert(
+            "souris", FakeDictionary::page("fr", {{"Noun", {"mouse (rodent)", "(computing) mouse"}},
+                                                  {"Verb", {"to smile"}}}));
+        dictionary.translations.insert(
+            "Le petit prince regarde le chat, et la souris dort — depuis 1943.",
+            "The little prince looks at the cat, and the mouse sleeps — since 1943.");
         blockOn(app().init());
         loadFonts();
     }
 
     void marksAndSheet()
     {
-        const Lang fr = langById("fr");
         Progress& p = app().progressFor("fr");
         p.base = 5;
         app().saveWord(SavedWord{"chat", "cat", {}, {}, 1}, "fr");
@@ -97,11 +87,8 @@ private Q_SLOTS:
         // No window manager under Xvfb gives the window the keyboard unless it asks.
         view.window().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&view.window()));
-        auto* list = new WordList(
-            fr,
-            std::make_shared<FreqList>(FreqList::parse(
-                u"le 9\npetit 9\nprince 9\net 9\nla 9\nchat 9\nregarde 9\ndepuis 9\n", fr)),
-            view.root());
+        auto* list = wordListOf(
+            "fr", {"le", "petit", "prince", "et", "la", "chat", "regarde", "depuis"}, view.root());
         view.root()->setProperty("freq", QVariant::fromValue(list));
         auto* line = qobject_cast<TappableLine*>(view.find("line"));
         QVERIFY(line);
