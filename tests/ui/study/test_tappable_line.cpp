@@ -217,7 +217,7 @@ private Q_SLOTS:
         const auto frame = [&] {
             QSignalSpy swapped(&view.window(), &QQuickWindow::frameSwapped);
             view.window().update();
-            return swapped.wait();
+            return !swapped.isEmpty() || swapped.wait();
         };
         QVERIFY(frame());
         const int tiles = int(std::ceil(line->height() * view.window().effectiveDevicePixelRatio() /
