@@ -127,6 +127,7 @@ void TappableLine::shape()
             ++i;
         Piece piece;
         piece.text = _text.mid(start, i - start);
+        piece.at = int(start);
         const QList<Token> words = tokenize(piece.text, lang);
         if (!words.isEmpty()) {
             piece.seen = words.first().seen;
@@ -405,6 +406,7 @@ QVariantList TappableLine::pieces() const
     QVariantList out;
     for (const Piece& piece : _pieces)
         out.append(QVariantMap{{"text", piece.text},
+                               {"at", piece.at},
                                {"word", piece.word},
                                {"seen", piece.seen},
                                {"x", piece.box.x()},
@@ -438,7 +440,7 @@ void TappableLine::mouseReleaseEvent(QMouseEvent* event)
 {
     const int pressed = std::exchange(_pressed, -1);
     if (pressed >= 0 && pieceAt(event->position().x(), event->position().y()) == pressed)
-        Q_EMIT wordTapped(_pieces[pressed].word, _pieces[pressed].seen);
+        Q_EMIT wordTapped(_pieces[pressed].word, _pieces[pressed].seen, _pieces[pressed].at);
 }
 
 void TappableLine::mouseUngrabEvent()

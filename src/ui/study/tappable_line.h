@@ -79,8 +79,9 @@ Q_SIGNALS:
     void colorChanged();
     void highlightChanged();
     void alignChanged();
-    // A word piece was tapped: `word` normalised, `seen` as it stands in the line.
-    void wordTapped(const QString& word, const QString& seen);
+    // A word piece was tapped: `word` normalised, `seen` as it stands in the line, `at` where
+    // its piece starts in `text` (to find the sentence around it).
+    void wordTapped(const QString& word, const QString& seen, int at);
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
@@ -94,6 +95,7 @@ protected:
 private:
     struct Piece {
         QString text;
+        int at = 0;   // where it starts in the line's text
         QString seen; // the first word as it stands; empty for a piece with no word
         QString word; // normalizeWord(seen)
         // Its line in one of the layouts, where it starts at (left, top).

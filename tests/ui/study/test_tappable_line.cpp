@@ -111,6 +111,7 @@ private Q_SLOTS:
             QCOMPARE(taps.size(), 1);
             QCOMPARE(taps[0][0].toString(), word);
             QCOMPARE(taps[0][1].toString(), seen);
+            QCOMPARE(taps[0][2].toInt(), 8); // after "Il dit  "
         }
     }
 
