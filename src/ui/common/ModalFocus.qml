@@ -14,6 +14,8 @@ QtObject {
     // that had it when it opened: closing gives the keyboard to the page first, which is not it.
     property Item lastFocus
     property Item opener
+    // Where the keyboard goes back to when the popup knows better than the last focus.
+    property Item returnTo
     // A popup made on demand opens at once: the keyboard is where it was when it was made.
     Component.onCompleted: lastFocus = window?.activeFocusItem ?? null
     // Typed loosely: a view made by C++ is a window but not a QML Window.
@@ -43,7 +45,7 @@ QtObject {
     readonly property Connections popupEvents: Connections {
         target: keeper.popup
         function onAboutToShow() {
-            keeper.opener = keeper.lastFocus;
+            keeper.opener = keeper.returnTo ?? keeper.lastFocus;
             if (!keeper.popupOf(keeper.window?.activeFocusItem ?? null))
                 keeper.popup.forceActiveFocus();
         }

@@ -4,8 +4,9 @@ import QtQuick.Templates as T
 import Mirsa
 
 // The app's one page stack: a page slides in from the side it is pushed from, and out again.
-// Escape leaves a pushed page; under the first page it goes on to whatever else wants it.
-// Leaving a page gives the keyboard back to what had it on the page below.
+// Escape and the mouse's back button leave a pushed page, if it agrees (Nav.back); under the
+// first page Escape goes on to whatever else wants it. Leaving a page gives the keyboard back
+// to what had it on the page below.
 T.StackView {
     id: stack
     // The item that last had the keyboard on each page, by depth.
@@ -33,7 +34,11 @@ T.StackView {
     Keys.onEscapePressed: event => {
         event.accepted = depth > 1;
         if (event.accepted)
-            pop();
+            Nav.back();
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: Nav.back()
     }
 
     component Slide: XAnimator {
