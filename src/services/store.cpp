@@ -43,6 +43,11 @@ void AppState::flush()
     secret_store::finishWrites(keyringWait);
 }
 
+QString AppState::pref(const QString& key) const
+{
+    return _prefs ? _prefs->value(key) : QString();
+}
+
 void AppState::write(const QString& key, const QString& value)
 {
     if (!_prefs || _readOnly) return;

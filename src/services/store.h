@@ -80,6 +80,9 @@ public:
     QDir scoreDir() const;
     // Appends one line to player.log; never fails, never waits.
     void logLine(const QString& message) const;
+    // Values kept under keys of their own, such as the reader's places; a change is saved at once.
+    QString pref(const QString& key) const;
+    void setPref(const QString& key, const QString& value) { write(key, value); }
     void notifyListeners() { Q_EMIT changed(); }
 
     // Profiles and languages.
