@@ -42,25 +42,6 @@ Item {
         }
     }
 
-    component Segment: AbstractButton {
-        id: segment
-        property bool selected
-        height: 36
-        background: Rectangle {
-            radius: height / 2
-            color: segment.selected ? Theme.accent : "transparent"
-            border.color: segment.visualFocus ? Theme.text : "transparent"
-        }
-        contentItem: BodyText {
-            text: segment.text
-            size: 13
-            weight: Font.DemiBold
-            color: segment.selected ? Theme.background : Theme.text
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
-
     // A known word; its chip goes with the word, so the word is forgotten once the click is done.
     component KnownChip: Rectangle {
         id: chip
@@ -247,29 +228,10 @@ Item {
                     label: "Marked known"
                 }
             }
-            Rectangle {
-                x: 20
-                width: parent.width - 40
-                height: 44
-                radius: height / 2
-                color: Theme.surface
-                border.color: Theme.line
-                Row {
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    Segment {
-                        width: parent.width / 2
-                        text: WordsController.savedLabel
-                        selected: WordsController.listTab === 0
-                        onClicked: WordsController.listTab = 0
-                    }
-                    Segment {
-                        width: parent.width / 2
-                        text: WordsController.knownLabel
-                        selected: WordsController.listTab === 1
-                        onClicked: WordsController.listTab = 1
-                    }
-                }
+            Segments {
+                labels: [WordsController.savedLabel, WordsController.knownLabel]
+                current: WordsController.listTab
+                onChosen: index => WordsController.listTab = index
             }
         }
 
