@@ -52,6 +52,15 @@ Rectangle {
             }
         }
     }
+    // The word's sheet, with the sentence it stands in; highlighted while the sheet is open.
+    function tap(word: string, seen: string, paragraph: int) {
+        ctl.highlight = word;
+        Study.showWordSheet(list, ctl.wordList, word, screen.langId, seen, screen.title,
+                            ctl.contextOf(paragraph, seen)).then(() => {
+            if (ctl)
+                ctl.highlight = "";
+        });
+    }
     function restore() {
         if (ctl.savedOffset > 0) {
             screen.place();
@@ -194,13 +203,18 @@ Rectangle {
             contentY = Math.max(top, Math.min(end, contentY + dy));
         }
 
-        delegate: BodyText {
+        delegate: TappableLine {
             required property string display
             required property int index
             width: ListView.view.width
             text: display
-            size: ctl.textSize
-            wrapMode: Text.Wrap
+            lang: screen.langId
+            freq: ctl.wordList
+            fontSize: ctl.textSize
+            color: Theme.text
+            highlight: ctl.highlight
+            align: TappableLine.Start
+            onWordTapped: (word, seen) => screen.tap(word, seen, index)
         }
     }
 }

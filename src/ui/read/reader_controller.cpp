@@ -63,7 +63,7 @@ QCoro::Task<void> ReaderController::run()
             // Without its word list (offline on a first use) the book still opens, unmarked
             // and without a level, and both come once a later try brings the list.
             try {
-                _freq = co_await loadFreq(lang());
+                setFreq(co_await loadFreq(lang()));
             } catch (const std::exception& e) {
                 if (!alive) co_return;
                 app().logLine(QStringLiteral("reader: no word list for %1 yet: %2")
@@ -98,13 +98,19 @@ QCoro::Task<void> ReaderController::retryFreq()
     try {
         auto list = co_await loadFreq(lang());
         if (!alive) co_return;
-        _freq = std::move(list);
+        setFreq(std::move(list));
         co_await levelBook();
         if (!alive) co_return;
         Q_EMIT changed();
     } catch (const std::exception&) {
         if (alive) _freqTimer.start(int(freqRetryMs * app().timerScale));
     }
+}
+
+void ReaderController::setFreq(std::shared_ptr<FreqList> list)
+{
+    _freq = list;
+    _wordList = new WordList(lang(), std::move(list), this);
 }
 
 QString ReaderController::contextOf(int paragraph, const QString& seen) const

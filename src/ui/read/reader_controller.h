@@ -7,6 +7,7 @@
 #include "data/languages.h"
 #include "services/scoring.h"
 #include "ui/read/book_loader.h"
+#include "ui/study/word_list.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -38,6 +39,8 @@ class ReaderController : public QObject {
     Q_PROPERTY(QString knownText READ knownText NOTIFY changed)
     Q_PROPERTY(int textSize READ textSize NOTIFY textSizeChanged)
     Q_PROPERTY(QString highlight MEMBER _highlight NOTIFY highlightChanged)
+    // The word list the lines mark unknown words with; none until it has loaded.
+    Q_PROPERTY(WordList* wordList READ wordList NOTIFY changed)
     // The offset to return to, in pixels from the top of the list; negative when there is none.
     Q_PROPERTY(double savedOffset READ savedOffset NOTIFY changed)
 
@@ -62,6 +65,7 @@ public:
     int textSize() const { return _textSize; }
     double savedOffset() const { return _savedOffset; }
     std::shared_ptr<FreqList> freq() const { return _freq; }
+    WordList* wordList() const { return _wordList; }
     const std::optional<Score>& score() const { return _score; }
 
     // Loads the book, once.
@@ -88,6 +92,7 @@ private:
     // Levels the book from its sample when no level is stored and a word list is here.
     QCoro::Task<void> levelBook();
     void setTextSize(int size);
+    void setFreq(std::shared_ptr<FreqList> list);
     void writeOffset();
     Lang lang() const { return langById(_langId); }
     QString posKey() const { return QStringLiteral("read_") + _key; }
@@ -102,6 +107,7 @@ private:
     QStringList _all;
     QStringListModel _paragraphs;
     std::shared_ptr<FreqList> _freq;
+    WordList* _wordList = nullptr;
     std::optional<Score> _score;
     int _textSize = 19;
     QString _highlight;

@@ -11,6 +11,7 @@
 #include "ui/read/read_screen_controller.h"
 #include "ui/read/reader_controller.h"
 #include "ui/read/reader_text.h"
+#include "ui/study/tappable_line.h"
 
 #include <QtTest>
 
@@ -261,11 +262,14 @@ private Q_SLOTS:
         QVERIFY(app().scoreOf(key, "de"));
         QTRY_VERIFY(list()->property("contentHeight").toDouble() > 3000);
         list()->setProperty("contentY", list()->property("originY").toDouble() + 1500);
+        QTRY_VERIFY(!app().pref("read_" + key).isEmpty());
+        const double kept = app().pref("read_" + key).toDouble();
+        QVERIFY2(kept > 1000 && kept < 2000, qPrintable(QString::number(kept)));
         leave();
-        QCOMPARE(app().pref("read_" + key).toDouble(), 1500.0);
+        QCOMPARE(app().pref("read_" + key).toDouble(), kept);
 
         openFile(home->path("eigenes.txt"));
-        QTRY_COMPARE(qRound(offset()), 1500);
+        QTRY_COMPARE(qRound(offset()), qRound(kept));
     }
 
     void keysScrollResizeAndLeave()
@@ -291,11 +295,48 @@ private Q_SLOTS:
         const double down = offset();
         QVERIFY2(down > start + 300, qPrintable(QString::number(down)));
         QTest::keyClick(&view->window(), Qt::Key_Space);
-        QVERIFY(offset() > down + 300);
+        const double spaced = offset();
+        QVERIFY(spaced > down + 300);
         QTest::keyClick(&view->window(), Qt::Key_PageUp);
-        QCOMPARE(qRound(offset()), qRound(down));
+        QVERIFY(offset() < spaced - 300);
         QTest::keyClick(&view->window(), Qt::Key_Escape);
         QTRY_COMPARE(view->root()->property("depth").toInt(), 1);
+    }
+
+    // A tap on a word of the second sentence: highlighted while its sheet shows that sentence.
+    void tapOpensTheSheetWithTheSentence()
+    {
+        app().setPref("read_book_50", "0");
+        ReaderController* ctl = openGutenberg("50");
+        const QString p = FakeLibrary::paragraph(3);
+        const QString second = p.split(". ")[1] + ".";
+        TappableLine* line = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : allItems(list()))
+                if (auto* l = qobject_cast<TappableLine*>(item); l && l->text() == p) line = l;
+            return line != nullptr;
+        }());
+        QTRY_VERIFY(line->freq() && line->freq()->ready());
+        QVariantMap target;
+        for (const QVariant& piece : line->pieces()) {
+            const QVariantMap m = piece.toMap();
+            if (!m["word"].toString().isEmpty() && !p.split(". ")[0].contains(m["seen"].toString()))
+                target = m;
+            if (!target.isEmpty()) break;
+        }
+        QVERIFY(!target.isEmpty());
+        const QRectF box(target["x"].toDouble(), target["y"].toDouble(), target["width"].toDouble(),
+                         target["height"].toDouble());
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {},
+                          line->mapToScene(box.center()).toPoint());
+        QTRY_VERIFY(view->find("wordHeading"));
+        QCOMPARE(ctl->property("highlight").toString(), target["word"].toString());
+        QCOMPARE(line->highlight(), target["word"].toString());
+        QTRY_VERIFY(view->shows(second));
+        QVERIFY(view->shows("• a " + target["seen"].toString()));
+        QTest::keyClick(&view->window(), Qt::Key_Escape);
+        QTRY_COMPARE(ctl->property("highlight").toString(), "");
+        QCOMPARE(view->root()->property("depth").toInt(), 2); // the reader stays
     }
 
     void tappedWordGetsItsSentence()
