@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/read/reader_controller.h"
 
+#include "platform/heap.h"
 #include "services/freq_load.h"
 #include "services/store.h"
 #include "ui/read/reader_text.h"
@@ -59,6 +60,9 @@ QCoro::Task<void> ReaderController::run()
         if (paragraphs.isEmpty())
             throw Failure(QStringLiteral("Exception: No readable text in this file"));
         _all = displayParagraphs(paragraphs);
+        // Unpacking the book freed many times its text: hand that back.
+        paragraphs.clear();
+        releaseFreedMemorySoon();
         if (lang().canScore) {
             // Without its word list (offline on a first use) the book still opens, unmarked
             // and without a level, and both come once a later try brings the list.
