@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Mirsa
 
 // The files of a TorBox item, when it has more than one book or recording: a tap on one that
@@ -11,11 +10,12 @@ ModalDialog {
     objectName: "fileChooser"
     required property ReadScreenController controller
     width: Math.min((parent?.width ?? 0) - 40, 560)
-    height: Math.min(implicitHeight, (parent?.height ?? 0) * 0.6)
+    contentHeight: Math.min(files.contentHeight, (parent?.height ?? 0) * 0.6 - 120)
     title: controller.chooserTitle
 
-    contentItem: ListView {
-        implicitHeight: contentHeight
+    ListView {
+        id: files
+        anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: sheet.controller.chooserFiles

@@ -61,6 +61,11 @@ Rectangle {
                 ctl.highlight = "";
         });
     }
+    Timer {
+        id: firstLayout
+        interval: 0
+        onTriggered: screen.restore()
+    }
     function restore() {
         if (ctl.savedOffset > 0) {
             screen.place();
@@ -180,7 +185,7 @@ Rectangle {
         cacheBuffer: 800
         model: ctl.paragraphs
         ScrollBar.vertical: ScrollHandle {}
-        onCountChanged: if (count > 0) Qt.callLater(screen.restore)
+        onCountChanged: if (count > 0) firstLayout.start()
         onContentYChanged: ctl.setOffset(contentY - originY)
 
         Keys.onPressed: event => {

@@ -32,7 +32,7 @@ class ReaderController : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // "Couldn’t open this book: …" after a failure, else empty.
     Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QStringListModel* paragraphs READ paragraphs CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* paragraphs READ paragraphModel CONSTANT)
     // The book's level, or empty while it has none.
     Q_PROPERTY(QString level READ level NOTIFY changed)
     // "63% known  " beside the level, or empty.
@@ -60,6 +60,7 @@ public:
     bool loading() const { return _loading; }
     QString error() const { return _error; }
     QStringListModel* paragraphs() { return &_paragraphs; }
+    QAbstractItemModel* paragraphModel() { return &_paragraphs; }
     QString level() const;
     QString knownText() const;
     int textSize() const { return _textSize; }
