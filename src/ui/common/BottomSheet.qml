@@ -24,17 +24,14 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
-    dim: true
     focus: true
     scale: Widgets.drawScale
     transformOrigin: Popup.Bottom
-    // Fades, where the style would also scale it and so undo the big-screen scale.
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
-    }
+    // Shown and gone at once: the style's transitions scale the sheet (undoing the big-screen
+    // scale), and a modal popup takes every press until its exit has played out, so a click
+    // made just after Escape went nowhere.
+    enter: Transition {}
+    exit: Transition {}
     readonly property real areaWidth: (parent?.width ?? 0) / scale
     readonly property real areaHeight: ((parent?.height ?? 0) - Qt.inputMethod.keyboardRectangle.height) / scale
     width: Math.min(areaWidth, maxWidth)
@@ -52,16 +49,7 @@ Popup {
     Overlay.modal: Rectangle {
         color: "#99000000"
     }
-    Overlay.modeless: Rectangle {
-        color: "#99000000"
-    }
 
-    // A modal popup takes every press until its exit has played out, so a click made while the
-    // sheet fades away after Escape went nowhere: it lets go of the page as soon as it closes.
-    // A tap outside closes it as it ends, so the press that began it stays with the sheet.
-    onAboutToShow: modal = true
-    onAboutToHide: modal = false
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
     onClosed: {
         opener?.forceActiveFocus();
         const settle = _settle;

@@ -13,13 +13,9 @@ Dialog {
     scale: Widgets.drawScale
     // Centring already allows for the scale, from the top-left corner.
     transformOrigin: Popup.TopLeft
-    // Fades, where the style would also scale it and so undo the big-screen scale.
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
-    }
+    // Shown and gone at once, like the sheets: the style's transitions scale the dialog.
+    enter: Transition {}
+    exit: Transition {}
     width: Math.min((parent?.width ?? 0) / scale - 40, 440)
     modal: true
     header: DialogTitle {

@@ -309,7 +309,7 @@ void TappableLine::followWindow()
     if (tilesNear() != _wanted) update();
 }
 
-void TappableLine::paintTile(QPainter& painter, const QRectF& area) const
+void TappableLine::paintTile(QPainter& painter, const QRectF& area, qreal scale) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent(palette::accent);
@@ -332,8 +332,10 @@ void TappableLine::paintTile(QPainter& painter, const QRectF& area) const
             painter.drawGlyphRun(QPointF(textX - piece.left, top), run);
         if (piece.unknown) {
             painter.setPen(dots);
-            const qreal y = top + _ascent + underline + 1;
-            painter.drawLine(QPointF(textX, y), QPointF(textX + piece.width, y));
+            // On whole device pixels, so the dots stay crisp.
+            const auto snap = [scale](qreal v) { return std::round(v * scale) / scale; };
+            const qreal y = snap(top + _ascent + underline + 1);
+            painter.drawLine(QPointF(snap(textX), y), QPointF(snap(textX + piece.width), y));
         }
     }
 }
@@ -366,7 +368,7 @@ QSGNode* TappableLine::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         it = _tiles.erase(it);
     }
     const qreal tile = tileHeight / scale;
-    const qreal w = std::max(width(), implicitWidth());
+    const qreal w = width() > 0 ? width() : implicitWidth();
     for (const int index : std::as_const(_wanted)) {
         if (_tiles.count(index)) continue;
         const QRectF area(0, index * tile, w, std::min(tile, implicitHeight() - index * tile));
@@ -379,7 +381,7 @@ QSGNode* TappableLine::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             QPainter painter(&image);
             painter.scale(scale, scale);
             painter.translate(0, -area.top());
-            paintTile(painter, area);
+            paintTile(painter, area, scale);
         }
         auto* node = new QSGSimpleTextureNode;
         node->setTexture(

@@ -114,7 +114,7 @@ private:
     void followWindow();
     QSet<int> tilesNear() const;
     qreal sceneScale() const;
-    void paintTile(QPainter& painter, const QRectF& area) const;
+    void paintTile(QPainter& painter, const QRectF& area, qreal scale) const;
 
     QString _text;
     QString _lang = QStringLiteral("de");

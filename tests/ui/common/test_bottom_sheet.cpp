@@ -118,14 +118,13 @@ private Q_SLOTS:
         QVERIFY(view.find("opener")->hasActiveFocus());
     }
 
-    // The first click on the page after Escape counts, also while the sheet is still fading out.
+    // The first click on the page after Escape counts, however soon it comes.
     void firstClickAfterEscape()
     {
         View view(page);
         for (int round = 1; round <= 2; ++round) {
             openSheet(view);
             QTest::keyClick(&view.window(), Qt::Key_Escape);
-            QVERIFY(!isGone(view));
             view.click("Other");
             QCOMPARE(view.root()->property("clicks").toInt(), round);
         }

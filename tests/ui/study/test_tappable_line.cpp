@@ -6,6 +6,7 @@
 #include "services/store.h"
 #include "support/test_home.h"
 #include "support/view.h"
+#include "support/word_lists.h"
 #include "ui/study/tappable_line.h"
 #include "ui/study/word_list.h"
 
@@ -13,16 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-// A word list whose n-th line has rank n.
-WordList* listOf(const QString& langId, const QStringList& words, QObject* parent)
-{
-    QString text;
-    for (const QString& w : words)
-        text += w + QStringLiteral(" 100\n");
-    const Lang& lang = langById(langId);
-    return new WordList(lang, std::make_shared<FreqList>(FreqList::parse(text, lang)), parent);
-}
 
 SavedWord saved(const QString& w)
 {
@@ -131,7 +122,7 @@ private Q_SLOTS:
         TappableLine* line = lineOf(view);
         QVERIFY(!piece(line, "souris")["unknown"].toBool()); // no list: nothing is unknown
 
-        line->setFreq(listOf("fr", {"le", "la", "chat", "mange"}, line));
+        line->setFreq(wordListOf("fr", {"le", "la", "chat", "mange"}, line));
         app().progressFor("fr").base = 3; // knows le, la, chat by rank
         app().saveWord(saved("chat"), "fr");
         line->setHighlight("le");
@@ -206,6 +197,42 @@ private Q_SLOTS:
         const QVariantMap b = pieces[1].toMap();
         QCOMPARE(b["y"].toReal(), a["y"].toReal() + a["height"].toReal() + 2);
         QCOMPARE(line->implicitHeight(), 3 * a["height"].toReal() + 4);
+    }
+
+    // A paragraph taller than many windows paints the tiles near the window only, and the
+    // others as it scrolls to them.
+    void tallLinesPaintWhatIsNear()
+    {
+        QStringList words;
+        for (int i = 0; i < 5000; ++i)
+            words << QStringLiteral("mot%1,").arg(i % 97);
+        View view(R"(Flickable {
+                objectName: "flick"; contentHeight: line.height
+                TappableLine { id: line; objectName: "line"; width: 600; lang: "fr"; fontSize: 18 }
+            })",
+                  {800, 600});
+        TappableLine* line = lineOf(view);
+        line->setText(words.join(' '));
+        auto* flick = view.find("flick");
+        const auto frame = [&] {
+            QSignalSpy swapped(&view.window(), &QQuickWindow::frameSwapped);
+            view.window().update();
+            return swapped.wait();
+        };
+        QVERIFY(frame());
+        const int tiles = int(std::ceil(line->height() * view.window().effectiveDevicePixelRatio() /
+                                        TappableLine::tileHeight));
+        QVERIFY(tiles > 10);
+        const int first = line->paintedTiles();
+        QVERIFY(first >= 1 && first <= 2);
+        flick->setProperty("contentY", line->height() - 600);
+        QVERIFY(frame());
+        QVERIFY(line->paintedTiles() > first);
+        QVERIFY(line->paintedTiles() <= first + 3);
+        // The last piece is where a tap finds it.
+        const QVariantMap last = line->pieces().last().toMap();
+        QCOMPARE(line->pieceAt(last["x"].toReal() + 1, last["y"].toReal() + 1),
+                 int(line->pieces().size() - 1));
     }
 };
 
