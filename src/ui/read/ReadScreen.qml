@@ -18,7 +18,10 @@ Item {
         id: ctl
         onSetupNeeded: screen.setup()
         onReaderWanted: (key, title, langId, loader) => Nav.openReader(key, title, langId, loader)
-        onChooserWanted: chooser.open()
+        onChooserWanted: chooser.ask().then(row => {
+            if (row !== null && row !== undefined)
+                ctl.chooseFile(row);
+        })
     }
 
     FileDialog {
@@ -34,7 +37,10 @@ Item {
     function send(index: int) {
         const progress = ctl.send(index);
         if (progress)
-            progressSheet.follow(progress);
+            progressSheet.follow(progress).then(done => {
+                if (done)
+                    ctl.openFinished(done);
+            });
     }
 
     component Note: BodyText {
@@ -410,10 +416,11 @@ Item {
 
     TorBoxSheet {
         id: progressSheet
-        onReady: progress => ctl.openFinished(progress)
+        opener: page
     }
     FileChooserSheet {
         id: chooser
+        opener: page
         controller: ctl
     }
 }

@@ -5,32 +5,43 @@ import Mirsa
 
 // Follows a usenet hit through TorBox until it is ready. Closing it stops the asking; the
 // download goes on at TorBox and shows up in My TorBox.
-ModalDialog {
+BottomSheet {
     id: sheet
     objectName: "torboxSheet"
     property TorBoxProgress progress
-    signal ready(TorBoxProgress progress)
-    width: Math.min((parent?.width ?? 0) - 40, 560)
-    title: progress?.title ?? ""
 
-    function follow(next: TorBoxProgress) {
+    // Opens the sheet for a hit just sent; the promise gives the progress once its item is
+    // ready, or null when the sheet was closed before.
+    function follow(next: TorBoxProgress): var {
         progress = next;
-        open();
+        result = null;
         next.start();
+        return ask();
     }
     onClosed: progress?.stop()
 
     Connections {
         target: sheet.progress
         function onFinished() {
-            const done = sheet.progress;
+            sheet.result = sheet.progress;
             sheet.close();
-            sheet.ready(done);
         }
     }
 
-    contentItem: Column {
+    Column {
+        width: sheet.availableWidth
         spacing: 12
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.progress?.title ?? ""
+        BodyText {
+            width: parent.width
+            text: sheet.progress?.title ?? ""
+            size: 17
+            weight: Font.Bold
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+        }
         BodyText {
             width: parent.width
             visible: sheet.progress?.error === ""

@@ -300,7 +300,17 @@ private Q_SLOTS:
         view->click("b.pdf");
         QCOMPARE(view->root()->property("depth").toInt(), 1);
         QVERIFY(view->shows("a.epub")); // still choosing
-        closeSheets();
+        // The EPUB row opens the file in the reader, under the item's and the file's ids.
+        fake->files[21] = "not an EPUB after all";
+        view->click("a.epub");
+        QTRY_VERIFY(top()->objectName() == "readerScreen");
+        auto* reader = controllerOf<ReaderController>(top());
+        QCOMPARE(reader->property("key").toString(), "tb_t2_21");
+        QCOMPARE(reader->property("title").toString(), "Zwei Dateien");
+        QTRY_VERIFY(!reader->loading());
+        QVERIFY2(reader->error().startsWith("Couldn’t open this book: "),
+                 qPrintable(reader->error()));
+        leave();
 
         fake->server.route("/v1/api/torrents/mylist", FakeServer::text("down", 500));
         view->click("Refresh");

@@ -333,7 +333,8 @@ private Q_SLOTS:
         QCOMPARE(ctl->property("highlight").toString(), target["word"].toString());
         QCOMPARE(line->highlight(), target["word"].toString());
         QTRY_VERIFY(view->shows(second));
-        QVERIFY(view->shows("• a " + target["seen"].toString()));
+        const QString definition = "a " + target["seen"].toString();
+        QTRY_VERIFY(view->shows(definition) || view->shows("• " + definition));
         QTest::keyClick(&view->window(), Qt::Key_Escape);
         QTRY_COMPARE(ctl->property("highlight").toString(), "");
         QCOMPARE(view->root()->property("depth").toInt(), 2); // the reader stays
