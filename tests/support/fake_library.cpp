@@ -44,8 +44,7 @@ QString FakeLibrary::paragraph(int index)
 
 FakeLibrary::FakeLibrary()
 {
-    for (const char* name : {"GUTENBERG", "GUTENBERG_COVERS", "TORBOX", "FREQ", "FREQ2016",
-                             "WIKTIONARY", "TRANSLATE", "MYMEMORY"})
+    for (const char* name : {"GUTENBERG", "GUTENBERG_COVERS", "TORBOX", "FREQ", "FREQ2016"})
         qputenv(QByteArray("MIRSA_") + name + "_BASE", server.base().toUtf8());
     // Word lists of any language (/<code>/<code>_50k.txt), made of the same words; routed first,
     // so every other route takes precedence.
@@ -64,16 +63,6 @@ FakeLibrary::FakeLibrary()
     server.route("/cache/epub/*", FakeServer::png(QImage(64, 96, QImage::Format_RGB32)));
     server.route("/indexer/api", [this](const FakeServer::Request&) { return newznab(); });
     server.route("/v1/api/*", [this](const FakeServer::Request& r) { return torbox(r); });
-    // Every word has one German sense; every line translates to the same English.
-    server.route("/api/rest_v1/page/definition/*", [](const FakeServer::Request& r) {
-        const std::string word = r.path().section('/', -1).toStdString();
-        return FakeServer::json(
-            {{"de",
-              Json::array({{{"partOfSpeech", "Noun"},
-                            {"definitions", Json::array({{{"definition", "a " + word}}})}}})}});
-    });
-    server.route("/translate_a/single",
-                 FakeServer::json(Json::array({Json::array({Json::array({"in English", "x"})})})));
     server.route("/files/*", [this](const FakeServer::Request& r) {
         const qint64 id = r.path().section('/', -1).toLongLong();
         return files.contains(id) ? FakeServer::Response{200, files[id], {}}

@@ -7,7 +7,6 @@
 // Gutenberg lists `books` for any search and serves book N as `paragraphs[N]` paragraphs of
 // German sentences. The indexer finds `hits` for any search. TorBox accepts any NZB link and
 // reports the download as `items[id]`; requestdl links to /files/<file id>, served from `files`.
-// Wiktionary defines every word, translation turns every line into "in English".
 // Word lists (of the same German words for every language) are served while `freqUp` is set.
 
 #include "support/fake_server.h"

@@ -4,6 +4,7 @@
 
 #include "services/store.h"
 #include "support/fake_library.h"
+#include "support/read_stack.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -13,19 +14,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-const QByteArray stackQml = R"(
-PageStack {
-    id: stack
-    Component.onCompleted: Nav.stack = stack
-    initialItem: ReadScreen {}
-    function leave() { Nav.back(); }
-}
-)";
-
-} // namespace
-
 class TestReadScreen : public QObject {
     Q_OBJECT
     std::unique_ptr<TestHome> home;
@@ -34,7 +22,7 @@ class TestReadScreen : public QObject {
 
     QQuickItem* screen() const { return view->find("readScreen"); }
     ReadScreenController* ctl() const { return controllerOf<ReadScreenController>(screen()); }
-    QQuickItem* top() const { return view->root()->property("currentItem").value<QQuickItem*>(); }
+    QQuickItem* top() const { return topPage(*view); }
 
     void setKeys(bool indexer, bool torbox)
     {
@@ -44,13 +32,7 @@ class TestReadScreen : public QObject {
         p.torbox = torbox ? "tb-key" : "";
         app().updateProfile(p);
     }
-    void leave()
-    {
-        if (view->root()->property("depth").toInt() == 1) return;
-        QMetaObject::invokeMethod(view->root(), "leave");
-        QTRY_COMPARE(view->root()->property("depth").toInt(), 1);
-        QTRY_VERIFY(!view->root()->property("busy").toBool());
-    }
+    void leave() { leavePage(*view); }
     void closeSheets()
     {
         for (const char* name : {"torboxSheet", "fileChooser"}) {
@@ -68,7 +50,7 @@ private Q_SLOTS:
         blockOn(app().init());
         app().timerScale = 0.01;
         app().setLang("de");
-        view = std::make_unique<View>(stackQml);
+        view = std::make_unique<View>(readStackQml);
     }
     void init()
     {

@@ -4,7 +4,9 @@
 
 #include "services/freq_load.h"
 #include "services/store.h"
+#include "support/fake_dictionary.h"
 #include "support/fake_library.h"
+#include "support/read_stack.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -16,15 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-const QByteArray stackQml = R"(
-PageStack {
-    id: stack
-    Component.onCompleted: Nav.stack = stack
-    initialItem: ReadScreen {}
-    function leave() { Nav.back(); }
-}
-)";
 
 QStringList bookParagraphsOf(int n)
 {
@@ -40,9 +33,10 @@ class TestReader : public QObject {
     Q_OBJECT
     std::unique_ptr<TestHome> home;
     std::unique_ptr<FakeLibrary> fake;
+    std::unique_ptr<FakeDictionary> dictionary;
     std::unique_ptr<View> view;
 
-    QQuickItem* top() const { return view->root()->property("currentItem").value<QQuickItem*>(); }
+    QQuickItem* top() const { return topPage(*view); }
     ReadScreenController* tab() const
     {
         return controllerOf<ReadScreenController>(view->find("readScreen"));
@@ -74,25 +68,21 @@ class TestReader : public QObject {
     {
         return list()->property("contentY").toDouble() - list()->property("originY").toDouble();
     }
-    void leave()
-    {
-        QMetaObject::invokeMethod(view->root(), "leave");
-        QTRY_COMPARE(view->root()->property("depth").toInt(), 1);
-        QTRY_VERIFY(!view->root()->property("busy").toBool());
-    }
+    void leave() { leavePage(*view); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         home = std::make_unique<TestHome>();
         fake = std::make_unique<FakeLibrary>();
+        dictionary = std::make_unique<FakeDictionary>();
         fake->books = {
             {"50", "Fünfzig"}, {"61", "Einundsechzig"}, {"1000", "Tausend"}, {"77", "Gescheitert"}};
         fake->paragraphs = {{"50", 50}, {"61", 61}, {"1000", 1000}};
         blockOn(app().init());
         app().timerScale = 0.01;
         app().setLang("de");
-        view = std::make_unique<View>(stackQml);
+        view = std::make_unique<View>(readStackQml);
     }
 
     void init()
@@ -325,6 +315,8 @@ private Q_SLOTS:
             if (!target.isEmpty()) break;
         }
         QVERIFY(!target.isEmpty());
+        dictionary->pages.insert(target["seen"].toString(),
+                                 FakeDictionary::page("de", {{"Noun", {"a word of the tale"}}}));
         const QRectF box(target["x"].toDouble(), target["y"].toDouble(), target["width"].toDouble(),
                          target["height"].toDouble());
         QTest::mouseClick(&view->window(), Qt::LeftButton, {},
@@ -333,8 +325,7 @@ private Q_SLOTS:
         QCOMPARE(ctl->property("highlight").toString(), target["word"].toString());
         QCOMPARE(line->highlight(), target["word"].toString());
         QTRY_VERIFY(view->shows(second));
-        const QString definition = "a " + target["seen"].toString();
-        QTRY_VERIFY(view->shows(definition) || view->shows("• " + definition));
+        QTRY_VERIFY(view->shows("a word of the tale") || view->shows("• a word of the tale"));
         QTest::keyClick(&view->window(), Qt::Key_Escape);
         QTRY_COMPARE(ctl->property("highlight").toString(), "");
         QCOMPARE(view->root()->property("depth").toInt(), 2); // the reader stays
