@@ -135,7 +135,10 @@ int main(int argc, char** argv)
     view.resize(1280, 800);
     root->setSize(QSizeF(1280, 800));
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        out << "bench_reader: the window was never shown\n";
+        return 1;
+    }
 
     ReadScreenController* tab = nullptr;
     for (QObject* o : root->findChildren<QObject*>())
@@ -155,9 +158,10 @@ int main(int argc, char** argv)
     };
     auto leave = [&] {
         QMetaObject::invokeMethod(root, "leave");
-        QTest::qWaitFor([&] {
-            return root->property("depth").toInt() == 1 && !root->property("busy").toBool();
-        });
+        if (!QTest::qWaitFor([&] {
+                return root->property("depth").toInt() == 1 && !root->property("busy").toBool();
+            }))
+            qFatal("bench_reader: the reader did not close");
     };
     // Opens a file and waits for the first frame that shows its paragraphs; gives the time.
     auto open = [&](const QString& path) {
@@ -172,7 +176,8 @@ int main(int argc, char** argv)
                 drawn = list && list->property("count").toInt() > 0;
             }
         });
-        QTest::qWaitFor([&] { return drawn; }, 60000);
+        if (!QTest::qWaitFor([&] { return drawn; }, 60000))
+            qFatal("bench_reader: the book was never drawn");
         QObject::disconnect(shown);
         return double(clock.nsecsElapsed()) / 1e6;
     };
@@ -230,7 +235,8 @@ int main(int argc, char** argv)
         moving = double(move.nsecsElapsed()) / 1e6;
     });
     list->setProperty("contentY", list->property("contentY").toDouble() + 1);
-    QTest::qWaitFor([&] { return !scrolling; }, 120000);
+    if (!QTest::qWaitFor([&] { return !scrolling; }, 120000))
+        qFatal("bench_reader: scrolling stalled");
     QObject::disconnect(step);
     QObject::disconnect(begin);
     QTest::qWait(2500);
