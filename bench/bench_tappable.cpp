@@ -49,8 +49,10 @@ QString paragraph(int n, quint32 seed)
         const int len = 1 + random.bounded(12);
         for (int k = 0; k < len; ++k)
             w += letters[random.bounded(int(letters.size()))];
-        if (kind < 6) w += u',';
-        else if (kind < 9) w += u'.';
+        if (kind < 6)
+            w += u',';
+        else if (kind < 9)
+            w += u'.';
         words << w;
     }
     return words.join(u' ');
@@ -97,7 +99,8 @@ int main(int argc, char** argv)
     QGuiApplication gui(argc, argv);
     int frames = 600;
     for (const QString& a : gui.arguments())
-        if (a.startsWith(QLatin1String("--frames="))) frames = std::max(10, a.section(u'=', 1).toInt());
+        if (a.startsWith(QLatin1String("--frames=")))
+            frames = std::max(10, a.section(u'=', 1).toInt());
     QTextStream out(stdout);
     blockOn(app().init());
     loadFonts();
@@ -159,7 +162,8 @@ Item {
     const auto frame = [&] {
         swapped.clear();
         view.update();
-        return swapped.wait(5000);
+        // A frame already on its way when asked for may swap before the wait begins.
+        return !swapped.isEmpty() || swapped.wait(5000);
     };
     frame();
 
@@ -191,7 +195,12 @@ Item {
     for (int i = 0; i < frames; ++i) {
         clock.start();
         listView->setProperty("contentY", listView->property("contentY").toReal() + 40);
-        if (!frame()) break;
+        if (!frame()) {
+            out << "bench_tappable: no frame after scrolling to "
+                << listView->property("contentY").toInt() << " of "
+                << listView->property("contentHeight").toInt() << " px\n";
+            break;
+        }
         times << double(clock.nsecsElapsed()) / 1e6;
     }
     const Stats scroll = statsOf(times);
@@ -202,7 +211,9 @@ Item {
         << ms(lay.median) << " (max " << ms(lay.max) << ")\n"
         << QStringLiteral("5,000-word paragraph: first frame, median of 7").leftJustified(58)
         << ms(first.median) << " (max " << ms(first.max) << ")\n"
-        << QStringLiteral("1,000 paragraphs scrolled: %1 frames to %2 px").arg(times.size()).arg(reached)
+        << QStringLiteral("1,000 paragraphs scrolled: %1 frames to %2 px")
+               .arg(times.size())
+               .arg(reached)
         << "\n"
         << QStringLiteral("  frame time median / p95 / max").leftJustified(58) << ms(scroll.median)
         << " / " << ms(scroll.p95) << " / " << ms(scroll.max) << "\n"

@@ -4,6 +4,7 @@
 
 #include "platform/block_on.h"
 #include "services/store.h"
+#include "support/fake_server.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/word_lists.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
             QCOMPARE(taps.size(), 1);
             QCOMPARE(taps[0][0].toString(), word);
             QCOMPARE(taps[0][1].toString(), seen);
+            QCOMPARE(taps[0][2].toInt(), 8); // after "Il dit  "
         }
     }
 
@@ -144,6 +146,22 @@ private Q_SLOTS:
         QCOMPARE(marks("chat"), (QList<bool>{false, false, false}));
         line->setHighlight({});
         QCOMPARE(marks("le"), (QList<bool>{false, false, false}));
+    }
+
+    // A line drawn while its language's list still downloads gains its marks when it arrives.
+    void marksComeWithTheList()
+    {
+        FakeServer lists; // holds the list back 2 s, so the line is first seen without it
+        lists.route("/fr/fr_50k.txt", FakeServer::Response{200, "le 100\nchat 90\n", {}, 2000});
+        qputenv("MIRSA_FREQ_BASE", lists.base().toUtf8());
+        View view(R"(Item { TappableLine { objectName: "line"; width: 600; lang: "fr"
+                        freq: WordLists.forLang("fr"); text: "le chat dort" } })");
+        TappableLine* line = lineOf(view);
+        QVERIFY(!line->freq()->ready());
+        QVERIFY(!piece(line, "dort")["unknown"].toBool());
+        QTRY_VERIFY(line->freq()->ready());
+        QVERIFY(piece(line, "dort")["unknown"].toBool());
+        QVERIFY(!piece(line, "le")["unknown"].toBool());
     }
 
     // The first word stands at the leading edge: the right one in Hebrew.
@@ -217,7 +235,7 @@ private Q_SLOTS:
         const auto frame = [&] {
             QSignalSpy swapped(&view.window(), &QQuickWindow::frameSwapped);
             view.window().update();
-            return swapped.wait();
+            return !swapped.isEmpty() || swapped.wait();
         };
         QVERIFY(frame());
         const int tiles = int(std::ceil(line->height() * view.window().effectiveDevicePixelRatio() /

@@ -39,6 +39,13 @@ Rectangle {
                     .then(() => line.highlight = "");
             }
         }
+        TappableLine {
+            objectName: "hebrew"
+            width: parent.width
+            lang: "he"
+            fontSize: 20
+            text: "שלום עולם"
+        }
     }
 }
 )";
@@ -122,6 +129,16 @@ private Q_SLOTS:
             QVERIFY2(underlined(word) > box(word).width() / 4, word);
         for (const char* piece : {"prince", "le", "—", "1943."})
             QVERIFY2(underlined(piece) == 0, piece);
+
+        // Hebrew is drawn inside its boxes, the first word at the right.
+        auto* hebrew = qobject_cast<TappableLine*>(view.find("hebrew"));
+        for (const QVariant& v : hebrew->pieces()) {
+            const QVariantMap m = v.toMap();
+            const QRectF b = hebrew->mapRectToScene(QRectF(
+                m["x"].toReal(), m["y"].toReal(), m["width"].toReal(), m["height"].toReal()));
+            QVERIFY(near(marks, b, int(b.center().y()), palette::text) > 0);
+        }
+        QVERIFY(hebrew->pieces().first().toMap()["x"].toReal() > 600);
 
         // A tap on "souris" opens its sheet, with the line translated on request.
         line->setHighlight({});
