@@ -10,7 +10,6 @@
 #include "ui/shell/theme.h"
 
 #include <QQmlApplicationEngine>
-
 #include <QtTest>
 
 class TestShell : public QObject {
@@ -210,6 +209,22 @@ private Q_SLOTS:
         View view("Shell {}", {1000, 700});
         QTRY_VERIFY(view.shows("Add link"));
         view.click("Add link");
+        QCOMPARE(view.root()->property("currentTab").toInt(), 4);
+    }
+
+    // Without keys, the Read tab's "Set up" leads to the Profile tab.
+    void readTabLeadsToProfile()
+    {
+        Profile p = app().profile();
+        p.torbox.clear();
+        app().updateProfile(p);
+        View view("Shell {}", {1000, 700});
+        view.root()->setProperty("currentTab", 2);
+        QTRY_VERIFY(
+            view.shows("Add your TorBox API key in Profile. TorBox downloads the book for you."));
+        const QList<QQuickItem*> buttons = view.withText("Set up");
+        QVERIFY(!buttons.isEmpty());
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(buttons.last()));
         QCOMPARE(view.root()->property("currentTab").toInt(), 4);
     }
 
