@@ -16,6 +16,7 @@
 #include <QQmlComponent>
 #include <QQuickView>
 #include <QRandomGenerator>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,7 +207,8 @@ Item {
     const Stats scroll = statsOf(times);
     const int reached = listView->property("contentY").toInt();
 
-    out << "on " << platform << " (" << view.rendererInterface()->graphicsApi() << ")\n"
+    const bool gl = view.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+    out << "on " << platform << (gl ? ", OpenGL" : ", not OpenGL") << "\n"
         << QStringLiteral("5,000-word paragraph: layout, median of 7").leftJustified(58)
         << ms(lay.median) << " (max " << ms(lay.max) << ")\n"
         << QStringLiteral("5,000-word paragraph: first frame, median of 7").leftJustified(58)

@@ -2,7 +2,8 @@
 import QtQuick
 import Mirsa
 
-// One message at a time, for a few seconds or until it is closed, with an optional action.
+// One message at a time, for a few seconds or until it is closed, with an optional action;
+// drawn at the big-screen scale like the page under it.
 Rectangle {
     id: bar
     objectName: "messageBar"
@@ -15,6 +16,8 @@ Rectangle {
     width: Math.min(row.implicitWidth + 32, 640)
     height: row.implicitHeight + 16
     radius: 10
+    scale: Widgets.drawScale
+    transformOrigin: Item.Bottom
     color: Theme.card
     border.color: Theme.line
     opacity: showing ? 1 : 0

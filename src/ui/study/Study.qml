@@ -11,7 +11,9 @@ QtObject {
     // closed; the keyboard then goes back to `opener`.
     function showWordSheet(opener: Item, freq: var, word: string, lang: string, seen: string,
                            origin: string, context2: string): var {
-        const made = Qt.createComponent("WordSheet.qml").createObject(opener, {
+        // Made in the window rather than in the opener, so it lives on when the opener goes (a
+        // list's row made anew as the words change).
+        const made = Qt.createComponent("WordSheet.qml").createObject(opener.Window.contentItem, {
             opener: opener,
             freq: freq,
             word: word,

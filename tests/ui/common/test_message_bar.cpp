@@ -76,6 +76,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!reallyVisible(bar));
     }
 
+    // On a wide window the bar is enlarged with the page.
+    void followsTheBigScreenScale()
+    {
+        window->resize(2560, 1440);
+        QTRY_COMPARE(bar->scale(), 2560 / 1500.0);
+        window->resize(1280, 800);
+        QTRY_COMPARE(bar->scale(), 1.0);
+    }
+
     // Closed by the learner, a message's action does not run.
     void learnerCloses()
     {

@@ -190,10 +190,12 @@ private Q_SLOTS:
         const qreal right = first["x"].toReal() + first["width"].toReal();
         if (atRight) {
             QCOMPARE(right, 600.0);
-            QVERIFY(second["x"].toReal() < first["x"].toReal());
+            QCOMPARE(first["x"].toReal() - (second["x"].toReal() + second["width"].toReal()),
+                     0.18 * 16);
         } else {
             QCOMPARE(first["x"].toReal(), 0.0);
-            QVERIFY(second["x"].toReal() > first["x"].toReal());
+            // 0.18 × the font size between pieces (16 unless told).
+            QCOMPARE(second["x"].toReal() - right, 0.18 * 16);
         }
     }
 

@@ -16,19 +16,23 @@
 namespace {
 
 // A page opening the sheet from a button, as screens do; `closed` counts settled promises.
+// The button can go while the sheet is open, as a list's row does.
 const QByteArray opener = R"(
 Item {
     id: page
     property var freq: null
     property int closed: 0
+    property alias buttonShown: loader.active
     function open(word, seen, context2) {
-        Study.showWordSheet(button, freq, word, "fr", seen, "Le Petit Prince", context2)
+        Study.showWordSheet(loader.item, freq, word, "fr", seen, "Le Petit Prince", context2)
             .then(() => page.closed++);
     }
-    PillButton {
-        id: button
-        objectName: "opener"
-        text: "Open"
+    Loader {
+        id: loader
+        sourceComponent: PillButton {
+            objectName: "opener"
+            text: "Open"
+        }
     }
 }
 )";
@@ -116,6 +120,20 @@ private Q_SLOTS:
         QVERIFY(waitForSheet(view));
         view.click("Translate this line");
         QTRY_VERIFY(view.shows("the cat sleeps"));
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_COMPARE(view.root()->property("closed").toInt(), 1);
+    }
+
+    // The sheet outlives the item it was opened from, and still settles when it closes.
+    void openerGoes()
+    {
+        View view(opener);
+        openSheet(view, "chat", "chat", "");
+        QVERIFY(waitForSheet(view));
+        const QPointer<QQuickItem> button = view.find("opener");
+        view.root()->setProperty("buttonShown", false);
+        QTRY_VERIFY(!button); // deleted, not only hidden
+        QVERIFY(view.shows("I know this"));
         QTest::keyClick(&view.window(), Qt::Key_Escape);
         QTRY_COMPARE(view.root()->property("closed").toInt(), 1);
     }
