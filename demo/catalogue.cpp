@@ -28,10 +28,36 @@ struct Mount {
     const char* path;
 };
 constexpr std::array mounts{
-    Mount{Endpoint::Cinemeta, "/cinemeta"}, Mount{Endpoint::OpenSubtitles, "/os"},
-    Mount{Endpoint::Tmdb, "/tmdb"},         Mount{Endpoint::TmdbImage, "/posters"},
-    Mount{Endpoint::Freq, "/freq"},         Mount{Endpoint::Freq2016, "/freq2016"},
+    Mount{Endpoint::Cinemeta, "/cinemeta"},   Mount{Endpoint::OpenSubtitles, "/os"},
+    Mount{Endpoint::Tmdb, "/tmdb"},           Mount{Endpoint::TmdbImage, "/posters"},
+    Mount{Endpoint::Freq, "/freq"},           Mount{Endpoint::Freq2016, "/freq2016"},
+    Mount{Endpoint::Gutenberg, "/gutenberg"}, Mount{Endpoint::GutenbergCovers, "/gutenberg"},
 };
+
+// The demo library: books of every language with a phrasebook, numbered 70000 + 100 × the
+// language's place in the table + the book's place in this list.
+struct DemoBook {
+    const char* title;
+    const char* author;
+};
+constexpr std::array demoBooks{
+    DemoBook{"Kinder- und Hausmärchen", "Jacob Grimm, Wilhelm Grimm"},
+    DemoBook{"Der Schimmelreiter", "Theodor Storm"},
+    DemoBook{"Immensee", "Theodor Storm"},
+    DemoBook{"Aus dem Leben eines Taugenichts", "Joseph von Eichendorff"},
+    DemoBook{"Peter Schlemihls wundersame Geschichte", "Adelbert von Chamisso"},
+    DemoBook{"Effi Briest", "Theodor Fontane"},
+    DemoBook{"Die Verwandlung", "Franz Kafka"},
+    DemoBook{"Der Sandmann", "E. T. A. Hoffmann"},
+};
+
+// German books have their real titles; the others are the demo's own.
+QString bookTitle(int langPlace, int k)
+{
+    const Lang& lang = allLangs()[langPlace];
+    if (lang.id == QLatin1String("de")) return QString::fromUtf8(demoBooks[k].title);
+    return QStringLiteral("%1 stories %2").arg(lang.name).arg(k + 1);
+}
 
 struct Genre {
     int id;
@@ -176,6 +202,21 @@ DemoCatalogue::DemoCatalogue()
     on("/tmdb/3/movie/*", [](auto* c, const Request& r) { return c->tmdbTitle(r, "movie"); });
     on("/tmdb/3/find/*", std::mem_fn(&DemoCatalogue::find));
     on("/posters/*", std::mem_fn(&DemoCatalogue::poster));
+    _server.route("/gutenberg/ebooks/*", [](const Request& r) {
+        // /gutenberg/ebooks/<number>.txt.utf-8
+        const int number = r.path().section(u'/', 3, 3).section(u'.', 0, 0).toInt();
+        const int place = (number - 70000) / 100;
+        if (number < 70000 || place >= allLangs().size()) return notFound();
+        QByteArray text = demo::madeBook(allLangs()[place].id, number % 100);
+        return text.isEmpty() ? notFound() : bytes(std::move(text), "text/plain; charset=utf-8");
+    });
+    _server.route("/gutenberg/ebooks/search.opds/*", [](const Request& r) { return library(r); });
+    _server.route("/gutenberg/cache/epub/*", [](const Request& r) {
+        const int number = r.path().section(u'/', 4, 4).toInt();
+        const int k = number % 100;
+        if (number < 70000 || k >= int(demoBooks.size())) return notFound();
+        return FakeServer::png(paintPoster(bookTitle((number - 70000) / 100, k), k * 53));
+    });
     for (const bool from2016 : {false, true}) {
         // <base>/<code>/<code>_50k.txt
         const QString base = from2016 ? QStringLiteral("/freq2016/") : QStringLiteral("/freq/");
@@ -187,6 +228,31 @@ DemoCatalogue::DemoCatalogue()
             return list.isEmpty() ? notFound() : bytes(std::move(list), "text/plain");
         });
     }
+}
+
+FakeServer::Response DemoCatalogue::library(const Request& r)
+{
+    // query=l.<code>[ words]: every book of the language, whatever the words.
+    const QString query = r.param("query");
+    const QString code = query.section(u' ', 0, 0).section(u'+', 0, 0).mid(2);
+    int place = -1;
+    for (qsizetype i = 0; i < allLangs().size(); ++i)
+        if (allLangs()[i].bookCode == code && !demo::madeBook(allLangs()[i].id, 0).isEmpty())
+            place = int(i);
+    QByteArray entries;
+    for (int k = 0; place >= 0 && k < int(demoBooks.size()); ++k)
+        entries += QStringLiteral("<entry><title>%1</title><content type=\"text\">%2</content>"
+                                  "<id>https://www.gutenberg.org/ebooks/%3.opds</id></entry>")
+                       .arg(bookTitle(place, k).toHtmlEscaped(),
+                            allLangs()[place].id == QLatin1String("de")
+                                ? QString::fromUtf8(demoBooks[k].author).toHtmlEscaped()
+                                : QStringLiteral("Demo library"))
+                       .arg(70000 + place * 100 + k)
+                       .toUtf8();
+    return bytes("<?xml version=\"1.0\" encoding=\"utf-8\"?><feed "
+                 "xmlns=\"http://www.w3.org/2005/Atom\"><title>Books</title>" +
+                     entries + "</feed>",
+                 "application/atom+xml");
 }
 
 QStringList DemoCatalogue::env() const

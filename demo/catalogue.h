@@ -58,6 +58,7 @@ private:
     Response tmdbTitle(const Request& r, const QString& type) const;
     Response find(const Request& r) const;
     Response poster(const Request& r);
+    static Response library(const Request& r);
 
     FakeServer _server;
     QList<Title> _titles;

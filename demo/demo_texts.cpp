@@ -232,6 +232,28 @@ QByteArray madeSubtitles(const QString& lang, const QString& titleId)
     return srt.toUtf8();
 }
 
+QByteArray madeBook(const QString& langId, int number)
+{
+    const Phrasebook* book = nullptr;
+    for (const Phrasebook& b : phrasebooks())
+        if (b.lang == langId) book = &b;
+    if (!book) return {};
+    const uint hardShare = std::array{10u, 25u, 45u, 70u}[uint(number) % 4];
+    QString text = QStringLiteral("The Project Gutenberg eBook, a demo book\n\n"
+                                  "*** START OF THE PROJECT GUTENBERG EBOOK ***\n\n");
+    for (uint p = 0; p < 400; ++p) {
+        QStringList sentences;
+        for (uint s = 0; s < 5; ++s) {
+            const uint n = uint(number) * 13 + p * 5 + s;
+            const QStringList& lines = (n * 37) % 100 < hardShare ? book->hard : book->plain;
+            sentences << lines[qsizetype((n * 7) % lines.size())];
+        }
+        text += sentences.join(u' ') + QStringLiteral("\n\n");
+    }
+    text += QStringLiteral("*** END OF THE PROJECT GUTENBERG EBOOK ***\n");
+    return text.toUtf8();
+}
+
 QByteArray wordList(const QString& code, bool from2016)
 {
     const Lang* lang = code == englishLang().freqCode ? &englishLang() : nullptr;

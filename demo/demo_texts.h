@@ -27,6 +27,11 @@ QStringList madeSubtitleLangs();
 // from the title id, so titles differ in level. Empty for a code without a phrasebook.
 QByteArray madeSubtitles(const QString& lang, const QString& titleId);
 
+// A book of the demo library in the language of a table id, as Gutenberg serves its plain
+// texts (its licence frame around paragraphs of the phrasebook); `number` varies the text and
+// its share of harder sentences. Empty for a language without a phrasebook.
+QByteArray madeBook(const QString& langId, int number);
+
 // The word list of a list code (as the app asks for it): the data folder's file, else one made
 // from the phrasebook. Empty for a code of no language, or with neither.
 QByteArray wordList(const QString& code, bool from2016);

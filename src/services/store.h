@@ -82,6 +82,11 @@ public:
     QDir scoreDir() const { return _scores.dir(); }
     // Appends one line to player.log; never fails, never waits.
     void logLine(const QString& message) const { _file.logLine(message); }
+    // How fast timers run: always 1 in the app; tests shorten them (tests/support/state_seam.h).
+    const TimerPace& pace() const { return _pace; }
+    // Values kept under keys of their own, such as the reader's places; a change is saved at once.
+    QString pref(const QString& key) const { return _file.value(key); }
+    void setPref(const QString& key, const QString& value) { _file.write(key, value); }
 
     // Profiles and languages.
     QList<Lang> myLangs() const { return _profiles.myLangs(); }

@@ -207,10 +207,14 @@ QCoro::Task<QString> TorBox::link(TbItem item, TbFile file) const
     co_return jsonr::qstr(data.get<std::string>());
 }
 
-QCoro::Task<QByteArray> TorBox::download(QString url) const
+QCoro::Task<QByteArray> TorBox::download(QString url, qint64 listedSize) const
 {
     // A book file: at most what an EPUB may unpack to.
-    net::Call call{.request = request(url), .limit = ZipLimits{}.book, .timeout = 180s};
+    constexpr qint64 limit = ZipLimits{}.book;
+    if (listedSize > limit)
+        throw TorBoxError(
+            QStringLiteral("This file is too large to open (over %1 MiB)").arg(limit >> 20));
+    net::Call call{.request = request(url), .limit = limit, .timeout = 180s};
     const Answer answer = co_await net::send(std::move(call));
     if (answer.status >= 400)
         throw TorBoxError(QStringLiteral("Download failed (HTTP %1)").arg(answer.status));

@@ -56,8 +56,10 @@ public:
     QCoro::Task<QList<TbItem>> list(bool usenet) const;
     // A download URL for one file of an item.
     QCoro::Task<QString> link(TbItem item, TbFile file) const;
-    // A book file's bytes: at most as much as an EPUB may unpack to (TooLargeFail past it).
-    QCoro::Task<QByteArray> download(QString url) const;
+    // A book file's bytes: at most as much as an EPUB may unpack to. A file TorBox lists as
+    // larger (`listedSize`, 0 when unknown) is refused before any request, and a body that grows
+    // past it is stopped there (TooLargeFail).
+    QCoro::Task<QByteArray> download(QString url, qint64 listedSize = 0) const;
 
     QString apiKey;
 

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void linkCarriesTheKeyInTheQueryOnly();
     void linkNeedsText();
     void downloadGivesBytesOrFails();
+    void fileListedTooLargeIsNotFetched();
     void transportFailuresKeepTheKeyOut();
     void oversizedRepliesFail_data();
     void oversizedRepliesFail();
@@ -310,6 +311,20 @@ void TestTorBox::downloadGivesBytesOrFails()
     server->route("/files/gone.epub", page("<html>gone</html>", 410));
     QCOMPARE(failureOf(box.download(server->url("/files/gone.epub"))),
              QStringLiteral("Download failed (HTTP 410)"));
+}
+
+void TestTorBox::fileListedTooLargeIsNotFetched()
+{
+    QByteArray bytes("PK\x03\x04 small", 10);
+    server->route("/files/listed.epub", FakeServer::Response{200, bytes, {}});
+    const int before = server->count("/files/listed.epub");
+    const qint64 cap = qint64(256) << 20;
+    QCOMPARE(failureOf(box.download(server->url("/files/listed.epub"), cap + 1)),
+             QStringLiteral("This file is too large to open (over 256 MiB)"));
+    QCOMPARE(server->count("/files/listed.epub"), before);
+    // Up to the cap, what the listing says is no reason to refuse.
+    QCOMPARE(wait(box.download(server->url("/files/listed.epub"), cap)), bytes);
+    QCOMPARE(server->count("/files/listed.epub"), before + 1);
 }
 
 void TestTorBox::transportFailuresKeepTheKeyOut()

@@ -89,6 +89,10 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("visibility_off"), QChar(0xe8f5)},
         {QStringLiteral("check"), QChar(0xe5ca)},
         {QStringLiteral("delete"), QChar(0xe872)},
+        {QStringLiteral("book"), QChar(0xe865)},
+        {QStringLiteral("chevron"), QChar(0xe5cc)},
+        {QStringLiteral("folder"), QChar(0xe2c8)},
+        {QStringLiteral("smaller"), QChar(0xe15b)},
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.cend() ? QString() : QString(*it);

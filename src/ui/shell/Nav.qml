@@ -22,6 +22,11 @@ QtObject {
         if (stack.currentItem?.objectName !== "titleSearch")
             stack.push(Qt.resolvedUrl("../search/TitleSearch.qml"));
     }
+    // A book in the reader: `key` names its level and its place, `loader` gives its paragraphs.
+    function openReader(key: string, title: string, langId: string, loader: BookLoader) {
+        stack.push(Qt.resolvedUrl("../read/ReaderScreen.qml"),
+                   { key: key, title: title, langId: langId, loader: loader });
+    }
     // Back to the tabs, whatever pages are over them; then `after`, once the page on top let go.
     function home(after) {
         if (stack.depth <= 1) {

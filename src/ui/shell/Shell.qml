@@ -124,9 +124,9 @@ Item {
                 args: ({ title: "Listen" })
             }
             Page {
+                id: readTab
                 tab: 2
-                screen: "EmptyTab.qml"
-                args: ({ title: "Read" })
+                screen: "../read/ReadScreen.qml"
             }
             Page {
                 tab: 3
@@ -139,6 +139,12 @@ Item {
             Connections {
                 target: watchTab.item as HomeScreen
                 function onProfile() {
+                    shell.showProfile();
+                }
+            }
+            Connections {
+                target: readTab.item as ReadScreen
+                function onSetup() {
                     shell.showProfile();
                 }
             }

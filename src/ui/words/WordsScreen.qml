@@ -42,30 +42,6 @@ Item {
         }
     }
 
-    component Segment: Tappable {
-        id: segment
-        property string text
-        property bool selected
-        height: 36
-        radius: height / 2
-        color: selected ? Theme.accent : "transparent"
-        // One of two, of which one is shown.
-        Accessible.role: Accessible.RadioButton
-        Accessible.name: text
-        Accessible.checkable: true
-        Accessible.checked: selected
-        BodyText {
-            anchors.fill: parent
-            text: segment.text
-            size: 13
-            weight: Font.DemiBold
-            color: segment.selected ? Theme.background : Theme.text
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            Accessible.ignored: true
-        }
-    }
-
     // A known word; its chip goes with the word, so the word is forgotten once the click is done.
     component KnownChip: Rectangle {
         id: chip
@@ -262,29 +238,10 @@ Item {
                     label: "Marked known"
                 }
             }
-            Rectangle {
-                x: 20
-                width: parent.width - 40
-                height: 44
-                radius: height / 2
-                color: Theme.surface
-                border.color: Theme.line
-                Row {
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    Segment {
-                        width: parent.width / 2
-                        text: WordsController.savedLabel
-                        selected: WordsController.listTab === 0
-                        onClicked: WordsController.listTab = 0
-                    }
-                    Segment {
-                        width: parent.width / 2
-                        text: WordsController.knownLabel
-                        selected: WordsController.listTab === 1
-                        onClicked: WordsController.listTab = 1
-                    }
-                }
+            Segments {
+                labels: [WordsController.savedLabel, WordsController.knownLabel]
+                current: WordsController.listTab
+                onChosen: index => WordsController.listTab = index
             }
         }
 

@@ -213,6 +213,22 @@ private Q_SLOTS:
         QCOMPARE(view.root()->property("currentTab").toInt(), 4);
     }
 
+    // Without keys, the Read tab's "Set up" leads to the Profile tab.
+    void readTabLeadsToProfile()
+    {
+        Profile p = app().profile();
+        p.torbox.clear();
+        app().updateProfile(p);
+        View view("Shell {}", {1000, 700});
+        view.root()->setProperty("currentTab", 2);
+        QTRY_VERIFY(
+            view.shows("Add your TorBox API key in Profile. TorBox downloads the book for you."));
+        const QList<QQuickItem*> buttons = view.withText("Set up");
+        QVERIFY(!buttons.isEmpty());
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centreOf(buttons.last()));
+        QCOMPARE(view.root()->property("currentTab").toInt(), 4);
+    }
+
     // The window is made without the controls' style; the controls made later still get it,
     // dark and in our colours.
     void controlsTakeTheDarkStyleInOurColours()
