@@ -100,7 +100,7 @@ public:
     void saveWord(const SavedWord& word, const QString& langId);
     void unsave(const QString& word, const QString& langId = {});
     void setLevel(const QString& level);
-    void addMinutes(qint64 n);
+    void addMinutes(qint64 n, const QString& langId = {});
     void saveProgress();
     // The share of the title's word occurrences that the learner knows, 0 to 1.
     double knownShare(const Score& score, const QString& langId = {});

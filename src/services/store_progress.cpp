@@ -64,9 +64,9 @@ void AppState::setLevel(const QString& level)
     notifyListeners();
 }
 
-void AppState::addMinutes(qint64 n)
+void AppState::addMinutes(qint64 n, const QString& langId)
 {
-    progressFor(langCode).minutes += n;
+    progressFor(langId).minutes += n;
     saveProgress();
 }
 

@@ -67,6 +67,8 @@ public:
     static Response png(const QImage& image);
     // A body that never ends, and one of `size` bytes sent as it is read (never held whole).
     static Response endless();
+    // A media file that answers the byte ranges a player asks for when it seeks.
+    static Handler ranged(QByteArray body);
     static Response oversized(qint64 size);
 
 private:
