@@ -19,6 +19,15 @@ QtObject {
         if (stack.currentItem?.objectName !== "titleSearch")
             stack.push(Qt.resolvedUrl("../search/TitleSearch.qml"));
     }
+    // The player for one title, episode or audio item; `replace` puts it in place of the page
+    // on top (the player it replaces closes).
+    function openPlayer(args: playerArgs, replace: bool) {
+        const page = Qt.resolvedUrl("../player/PlayerScreen.qml");
+        if (replace)
+            stack.replace(page, { args: args });
+        else
+            stack.push(page, { args: args });
+    }
     // Back to the tabs, whatever pages are over them.
     function home() {
         stack.pop(null);
