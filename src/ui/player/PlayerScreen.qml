@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
 import Mirsa
 
 // The one player page: the picture with a bar above (back, what plays) and the controls below.
@@ -17,15 +19,51 @@ Rectangle {
         id: ctl
         args: screen.args
     }
+    readonly property PlayerSession session: ctl.session
 
-    Keys.onSpacePressed: ctl.playOrPause()
-    Keys.onEscapePressed: Nav.back()
+    // The screen's keys reach it before any of its controls, while nothing is open over it.
+    Binding {
+        target: screen.session
+        property: "window"
+        value: screen.Window.window
+    }
+    Binding {
+        target: screen.session
+        property: "keysEnabled"
+        value: screen.T.StackView.status === T.StackView.Active && !question.visible
+    }
+    Keys.onPressed: event => event.accepted = screen.session.handleKey(event.key, event.modifiers)
+
+    // The navigator asks before the page goes: the first tries run the closing question, and the
+    // session says when the page may leave.
+    function tryClose(): bool {
+        if (session.canLeave)
+            return true;
+        session.attemptClose();
+        return false;
+    }
+    Connections {
+        target: screen.session
+        function onLeaveRequested() {
+            Nav.back();
+        }
+        function onQuestionAsked() {
+            question.open();
+        }
+    }
+
+    // In full screen the controls come back with every move of the mouse and hide again.
+    HoverHandler {
+        enabled: screen.session.full
+        onPointChanged: screen.session.showControls()
+    }
 
     Item {
         id: topBar
         objectName: "playerTopBar"
         width: parent.width
-        height: 60
+        height: screen.session.full ? 0 : 60
+        visible: !screen.session.full
         IconButton {
             id: back
             x: 12
@@ -64,7 +102,10 @@ Rectangle {
             player: ctl.player
         }
         TapHandler {
-            onTapped: ctl.playOrPause()
+            onTapped: {
+                screen.session.showControls();
+                ctl.playOrPause();
+            }
         }
     }
 
@@ -91,7 +132,8 @@ Rectangle {
         objectName: "playerControls"
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 72
+        height: screen.session.full && !screen.session.controlsShown ? 0 : 72
+        visible: height > 0
         IconButton {
             objectName: "playPause"
             anchors.centerIn: parent
@@ -99,6 +141,99 @@ Rectangle {
             icon: ctl.player?.playing ? "pause" : "play"
             label: ctl.player?.playing ? "Pause" : "Play"
             onClicked: ctl.playOrPause()
+        }
+    }
+
+    // The countdown to the next episode, with its way out.
+    Rectangle {
+        objectName: "nextEpisodeBar"
+        visible: screen.session.nextText !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: controls.top
+        anchors.bottomMargin: 16
+        width: nextRow.implicitWidth + 32
+        height: 48
+        radius: 8
+        color: Theme.surface
+        border.color: Theme.line
+        Row {
+            id: nextRow
+            anchors.centerIn: parent
+            spacing: 16
+            BodyText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: screen.session.nextText
+            }
+            PillButton {
+                anchors.verticalCenter: parent.verticalCenter
+                filled: false
+                text: "Cancel"
+                onClicked: screen.session.cancelNext()
+            }
+        }
+    }
+
+    // How much the learner followed, asked once when they leave after a real stretch.
+    ModalDialog {
+        id: question
+        objectName: "followQuestion"
+        title: "How much did you follow?"
+        closePolicy: Popup.CloseOnEscape
+        // Closed any way but by an answer, it is a Skip.
+        property real followed: -1
+        function answerWith(value: real) {
+            followed = value;
+            close();
+        }
+        onAboutToShow: followed = -1
+        onClosed: screen.session.answer(followed)
+        contentItem: Column {
+            spacing: 10
+            BodyText {
+                width: parent.width
+                wrapMode: Text.Wrap
+                size: 13
+                color: Theme.mutedText
+                text: "Just the " + screen.session.langName + ", not the English. This tunes your level."
+            }
+            PillButton {
+                width: parent.width
+                filled: false
+                border.color: Theme.line
+                border.width: 1
+                text: "Nearly all of it"
+                onClicked: question.answerWith(0.95)
+            }
+            PillButton {
+                width: parent.width
+                filled: false
+                border.color: Theme.line
+                border.width: 1
+                text: "Most of it"
+                onClicked: question.answerWith(0.75)
+            }
+            PillButton {
+                width: parent.width
+                filled: false
+                border.color: Theme.line
+                border.width: 1
+                text: "About half"
+                onClicked: question.answerWith(0.5)
+            }
+            PillButton {
+                width: parent.width
+                filled: false
+                border.color: Theme.line
+                border.width: 1
+                text: "Very little"
+                onClicked: question.answerWith(0.2)
+            }
+            PillButton {
+                anchors.horizontalCenter: parent.horizontalCenter
+                filled: false
+                text: "Skip"
+                onClicked: question.close()
+            }
         }
     }
 }

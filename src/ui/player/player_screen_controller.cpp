@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/player/player_screen_controller.h"
 
-#include "platform/mpv_player.h"
-
 PlayerScreenController::PlayerScreenController(QObject* parent)
     : QObject(parent)
 {}
 
-PlayerScreenController::~PlayerScreenController()
-{
-    if (_player) _player->dispose();
-}
+PlayerScreenController::~PlayerScreenController() = default;
 
 void PlayerScreenController::setArgs(const PlayerArgs& args)
 {
@@ -18,12 +13,11 @@ void PlayerScreenController::setArgs(const PlayerArgs& args)
     if (_opened) return;
     _args = args;
     _opened = true;
-    _player = std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = !args.audio});
-    _player->open(args.url, std::max<qint64>(0, args.startAt.value_or(0)));
+    _session.open(args);
     Q_EMIT argsChanged();
 }
 
 void PlayerScreenController::playOrPause()
 {
-    if (_player) _player->playOrPause();
+    if (player()) player()->playOrPause();
 }

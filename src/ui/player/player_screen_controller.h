@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The state behind the player page: what it was given and the media player that plays it.
+// The state behind the player page: what it was given and the session that plays it.
 // The page only draws; what the screen keeps lives here.
 
 #include "platform/media_player.h"
 #include "ui/player/player_args.h"
+#include "ui/player/player_session.h"
 
 #include <QObject>
 #include <QQmlEngine>
 
-#include <memory>
 
 class PlayerScreenController : public QObject {
     Q_OBJECT
@@ -19,6 +19,7 @@ class PlayerScreenController : public QObject {
     Q_PROPERTY(PlayerArgs args READ args WRITE setArgs NOTIFY argsChanged)
     Q_PROPERTY(QString heading READ heading NOTIFY argsChanged)
     Q_PROPERTY(MediaPlayer* player READ player NOTIFY argsChanged)
+    Q_PROPERTY(PlayerSession* session READ session CONSTANT)
 
 public:
     explicit PlayerScreenController(QObject* parent = nullptr);
@@ -27,7 +28,8 @@ public:
     const PlayerArgs& args() const { return _args; }
     void setArgs(const PlayerArgs& args);
     QString heading() const { return _args.heading(); }
-    MediaPlayer* player() const { return _player.get(); }
+    MediaPlayer* player() const { return _session.player(); }
+    PlayerSession* session() { return &_session; }
     bool opened() const { return _opened; }
 
     Q_INVOKABLE void playOrPause();
@@ -37,6 +39,6 @@ Q_SIGNALS:
 
 private:
     PlayerArgs _args;
-    std::unique_ptr<MediaPlayer> _player;
+    PlayerSession _session;
     bool _opened = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/shell/messages.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QUrl>
 
 #include <chrono>
@@ -77,7 +78,7 @@ void PlayerSession::closeAll()
 void PlayerSession::open(PlayerArgs args)
 {
     _args = std::move(args);
-    _startMs = _args.startAt.value_or(0);
+    _startMs = std::max<qint64>(0, _args.startAt.value_or(0));
     _player = makePlayer ? makePlayer(!_args.audio)
                          : std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = !_args.audio});
     MediaPlayer* p = _player.get();
@@ -419,8 +420,18 @@ void PlayerSession::changeSource()
 void PlayerSession::setWindow(QWindow* window)
 {
     if (_window == window) return;
+    if (_window) _window->removeEventFilter(this);
     _window = window;
+    if (_window) _window->installEventFilter(this);
     Q_EMIT changed();
+}
+
+bool PlayerSession::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !_keysEnabled || _asking || _disposed)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return handleKey(key->key(), int(key->modifiers())) || QObject::eventFilter(watched, event);
 }
 
 void PlayerSession::setFull(bool on)

@@ -12,11 +12,13 @@
 #include "services/scoring.h"
 #include "services/stremio.h"
 #include "services/subs.h"
+#include "ui/player/player_args.h"
 #include "ui/player/player_timers.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
@@ -27,28 +29,10 @@
 
 class FreqList;
 
-// What the screen is given: a catalogue video (title, label, url, lang, type, videoId, stream,
-// meta, startAt), a podcast episode (audio, image, cues, scoreKey, transcriptUrl) or an audio
-// file (audio with title, label, url, lang).
-struct PlayerArgs {
-    QString title;
-    QString label;
-    QString url;
-    Lang lang;
-    std::optional<QString> type; // "movie" or "series"
-    std::optional<QString> videoId;
-    std::optional<StreamItem> stream;
-    bool audio = false;
-    std::optional<QString> image;
-    std::optional<QList<Cue>> cues;
-    std::optional<QString> scoreKey;
-    std::optional<Meta> meta;
-    std::optional<qint64> startAt; // ms
-    std::optional<QString> transcriptUrl;
-};
-
 class PlayerSession : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a page's controller makes its session")
     Q_PROPERTY(MediaPlayer* player READ player CONSTANT)
     Q_PROPERTY(bool full READ full NOTIFY changed)
     Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY changed)
@@ -57,8 +41,13 @@ class PlayerSession : public QObject {
     Q_PROPERTY(bool asking READ asking NOTIFY changed)
     // The next-episode bar's text; empty while there is no bar.
     Q_PROPERTY(QString nextText READ nextText NOTIFY changed)
-    // The window that full screen switches; the page sets it.
+    // The window that full screen switches and whose keys the screen takes; the page sets it.
     Q_PROPERTY(QWindow* window READ window WRITE setWindow NOTIFY changed)
+    // The page-level keys go to the screen before any control of it (a focused button must not
+    // take Space, a list not the arrows); off while something is open over the screen.
+    Q_PROPERTY(bool keysEnabled MEMBER _keysEnabled NOTIFY changed)
+    // The target language's English name.
+    Q_PROPERTY(QString langName READ langName NOTIFY changed)
 
 public:
     // The player of a screen: with a picture, or audio only (a player made for a picture waits
@@ -85,6 +74,7 @@ public:
 
     MediaPlayer* player() const { return _player.get(); }
     const PlayerArgs& args() const { return _args; }
+    QString langName() const { return _args.lang.name; }
     bool full() const { return _full; }
     bool controlsShown() const { return _controlsShown; }
     bool canLeave() const { return _canLeave; }
@@ -142,6 +132,9 @@ Q_SIGNALS:
     void tracksReported();
     void onlineSubsWanted();
     void autoSubsDue();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _onPos(qint64 position);
@@ -208,5 +201,6 @@ private:
     qint64 _startMs = 0;
     bool _movedPastStart = false;
     QPointer<QWindow> _window;
+    bool _keysEnabled = true;
     Qt::WindowStates _windowBefore = Qt::WindowNoState;
 };

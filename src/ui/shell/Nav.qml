@@ -32,9 +32,15 @@ QtObject {
     function home() {
         stack.pop(null);
     }
-    // Leaves the page on top.
+    // Leaves the page on top, unless it refuses: a page with a tryClose() that says no goes its
+    // own way out (the player asks its question first).
     function back() {
-        if (stack.depth > 1)
-            stack.pop();
+        if (stack.depth <= 1)
+            return;
+        const page = stack.currentItem;
+        const tryClose = Reflect.get(page, "tryClose");
+        if (typeof tryClose === "function" && !tryClose.call(page))
+            return;
+        stack.pop();
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Templates as T
+import Mirsa
 
 // The app's one page stack: a page slides in from the side it is pushed from, and out again.
 // Escape leaves a pushed page; under the first page it goes on to whatever else wants it.
@@ -10,7 +11,7 @@ T.StackView {
     Keys.onEscapePressed: event => {
         event.accepted = depth > 1;
         if (event.accepted)
-            pop();
+            Nav.back();
     }
 
     component Slide: XAnimator {
