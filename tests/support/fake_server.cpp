@@ -204,3 +204,15 @@ void FakeServer::stream(QTcpSocket* socket, qint64 left)
     connect(socket, &QTcpSocket::bytesWritten, socket, next);
     next();
 }
+
+nlohmann::ordered_json FakeServer::addonManifest(const std::string& id)
+{
+    return {{"id", id},
+            {"version", "1.0.0"},
+            {"name", "Test streams"},
+            {"description", "Streams for the tests"},
+            {"resources", {"stream"}},
+            {"types", {"movie", "series"}},
+            {"catalogs", nlohmann::ordered_json::array()},
+            {"idPrefixes", {"tt"}}};
+}

@@ -2,7 +2,8 @@
 import QtQuick
 import Mirsa
 
-// A title in a row or grid: poster, level chip, name and where its levelling stands.
+// A title in a row or grid: poster, level chip, name and where its levelling stands. A tap, or
+// Space or Enter when it has the keyboard, opens its title screen.
 Item {
     id: tile
     required property int index
@@ -19,8 +20,23 @@ Item {
 
     Component.onCompleted: titles?.requestLevel(index)
 
+    function open() {
+        if (titles)
+            Nav.openTitle(titles.metaAt(index));
+    }
+    activeFocusOnTab: true
+    Keys.onSpacePressed: open()
+    Keys.onReturnPressed: open()
+    Keys.onEnterPressed: open()
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+
     HoverHandler {
         id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: tile.open()
     }
     Poster {
         id: art
@@ -53,6 +69,9 @@ Item {
             border.width: 2
             border.color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.6)
             visible: hover.hovered
+        }
+        FocusRing {
+            visible: tile.activeFocus
         }
     }
     BodyText {

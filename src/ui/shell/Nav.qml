@@ -19,6 +19,10 @@ QtObject {
         if (stack.currentItem?.objectName !== "titleSearch")
             stack.push(Qt.resolvedUrl("../search/TitleSearch.qml"));
     }
+    // The title screen of one film or series.
+    function openTitle(meta: meta) {
+        stack.push(Qt.resolvedUrl("../title/TitleScreen.qml"), { meta: meta });
+    }
     // The player for one title, episode or audio item; `replace` puts it in place of the page
     // on top (the player it replaces closes).
     function openPlayer(args: playerArgs, replace: bool) {

@@ -39,7 +39,11 @@ Item {
         delegate: ContinueCard {
             podcast: shelf.podcast
             onMenu: confirm.ask(title, key)
+            onOpen: entries.open(key, player.flow)
         }
+    }
+    PlayFlowView {
+        id: player
     }
     // Made on the first request, and by file, so its types load only then.
     Loader {

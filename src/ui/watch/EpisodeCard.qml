@@ -19,7 +19,22 @@ Rectangle {
     implicitHeight: Math.max(thumb.height, texts.implicitHeight) + 16
     radius: 14
     color: current ? Theme.current : "transparent"
+    activeFocusOnTab: true
+    Keys.onSpacePressed: card.tap()
+    Keys.onReturnPressed: card.tap()
+    Keys.onEnterPressed: card.tap()
+    Keys.onMenuPressed: card.hold()
+    Accessible.role: Accessible.Button
+    Accessible.name: heading
 
+    // Under the pointer the card is tinted.
+    Rectangle {
+        objectName: "episodeHover"
+        anchors.fill: parent
+        radius: card.radius
+        color: Theme.surface
+        visible: hover.hovered && !card.current
+    }
     CardPicture {
         id: thumb
         objectName: "episodeThumb"
@@ -91,6 +106,8 @@ Rectangle {
         onTapped: card.hold()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
+    FocusRing {}
 }
