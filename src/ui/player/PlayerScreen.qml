@@ -42,10 +42,21 @@ Rectangle {
         session.attemptClose();
         return false;
     }
+    // Another episode or source opens in this page's place through the play flow.
+    PlayFlowView {
+        id: flow
+        onBusyChanged: {
+            if (!busy)
+                screen.session.switchEnded();
+        }
+    }
     Connections {
         target: screen.session
         function onLeaveRequested() {
             Nav.back();
+        }
+        function onSwitchRequested(label: string, meta: meta, videoId: string, choose: bool, startAtMs: real) {
+            flow.flow.play(label, meta, videoId, choose, true, startAtMs);
         }
         function onQuestionAsked() {
             question.open();
@@ -190,14 +201,14 @@ Rectangle {
         contentItem: Column {
             spacing: 10
             BodyText {
-                width: parent.width
+                width: question.availableWidth
                 wrapMode: Text.Wrap
                 size: 13
                 color: Theme.mutedText
                 text: "Just the " + screen.session.langName + ", not the English. This tunes your level."
             }
             PillButton {
-                width: parent.width
+                width: question.availableWidth
                 filled: false
                 border.color: Theme.line
                 border.width: 1
@@ -205,7 +216,7 @@ Rectangle {
                 onClicked: question.answerWith(0.95)
             }
             PillButton {
-                width: parent.width
+                width: question.availableWidth
                 filled: false
                 border.color: Theme.line
                 border.width: 1
@@ -213,7 +224,7 @@ Rectangle {
                 onClicked: question.answerWith(0.75)
             }
             PillButton {
-                width: parent.width
+                width: question.availableWidth
                 filled: false
                 border.color: Theme.line
                 border.width: 1
@@ -221,7 +232,7 @@ Rectangle {
                 onClicked: question.answerWith(0.5)
             }
             PillButton {
-                width: parent.width
+                width: question.availableWidth
                 filled: false
                 border.color: Theme.line
                 border.width: 1

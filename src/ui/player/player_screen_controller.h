@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QQmlEngine>
 
-
 class PlayerScreenController : public QObject {
     Q_OBJECT
     QML_ELEMENT
