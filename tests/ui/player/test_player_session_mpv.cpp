@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player session on the real libmpv with its picture, under Xvfb: a generated film served
 // over HTTP is opened, played, sought, shown full screen and back, and closed; the history and
-// the minutes are written. The window playing is saved as player_session.png.
+// the minutes are written. Once with the session alone, once through the player page on the
+// app's page stack, saved as player_screen.png while it plays.
 
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
@@ -9,8 +10,10 @@
 #include "support/fake_server.h"
 #include "support/test_home.h"
 #include "support/test_media.h"
+#include "support/view.h"
 #include "support/wait.h"
 #include "ui/player/player_session.h"
+#include "ui/shell/fonts.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -36,6 +39,7 @@ private Q_SLOTS:
             testmedia::make(dir.path(), QStringLiteral("film.mkv"), QStringLiteral("640x360"), 60);
         QVERIFY2(!made.path.isEmpty(), qPrintable(made.error));
         server.route("/film.mkv", FakeServer::ranged(fileBytes(made.path)));
+        loadFonts();
         home = std::make_unique<TestHome>();
         blockOn(app().init());
         app().setLang("de");
@@ -84,7 +88,6 @@ private Q_SLOTS:
         QVERIFY(session.handleKey(Qt::Key_Left));
         QTRY_VERIFY_WITH_TIMEOUT(player->position() < 44000 && player->playing(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 42000, 10000);
-        QVERIFY(window.grabWindow().save(QStringLiteral(MIRSA_SHOT_DIR "/player_session.png")));
 
         // Full screen and back; Xvfb has no window manager, so the window's own state tells.
         QVERIFY(session.handleKey(Qt::Key_F));
@@ -105,6 +108,64 @@ private Q_SLOTS:
         QCOMPARE(e->d, player->duration());
         QCOMPARE(e->s, "Film");
         QCOMPARE(app().progressFor("de").minutes, 2);
+    }
+
+    void throughThePage()
+    {
+        app().history.clear();
+        app().allProgress.clear();
+        View view(R"(
+            PageStack {
+                objectName: "stack"
+                initialItem: Item {}
+                Component.onCompleted: Nav.stack = this
+                function openPlayer(args) { Nav.openPlayer(args, false); }
+            })",
+                  {960, 600});
+        Meta film;
+        film.id = "tt7";
+        film.type = "movie";
+        film.name = "Testbild";
+        PlayerArgs a;
+        a.title = film.name;
+        a.label = film.name;
+        a.url = server.url("/film.mkv");
+        a.lang = langById("de");
+        a.type = "movie";
+        a.videoId = "tt7";
+        a.meta = film;
+        a.startAt = 40000;
+        QObject* stack = view.find("stack");
+        QVERIFY(QMetaObject::invokeMethod(stack, "openPlayer",
+                                          Q_ARG(QVariant, QVariant::fromValue(a))));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        auto* videoView = qobject_cast<MpvItem*>(view.find("videoView"));
+        QVERIFY(videoView);
+        MediaPlayer* player = videoView->player();
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(videoView->framesRendered() > 10, 20000);
+        clockNow += 3 * 60000;
+        // Five seconds on, as the next-line key does without lines.
+        QTest::keyClick(&view.window(), Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 45000 && player->playing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(videoView->framesRendered() > 30, 10000);
+        QVERIFY(
+            view.window().grabWindow().save(QStringLiteral(MIRSA_SHOT_DIR "/player_screen.png")));
+
+        QTest::keyClick(&view.window(), Qt::Key_F);
+        QTRY_COMPARE(view.window().visibility(), QWindow::FullScreen);
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_COMPARE(view.window().visibility(), QWindow::Windowed);
+        // Three minutes of playing: no question, the page closes at once.
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        // The page goes after its transition, and its session's closing work with it.
+        QTRY_VERIFY(app().watchEntry("tt7", "de"));
+        const std::optional<WatchEntry> e = app().watchEntry("tt7", "de");
+        QVERIFY(e);
+        QVERIFY2(e->p > 45000 && e->p < 55000, qPrintable(QString::number(e->p)));
+        QCOMPARE(app().progressFor("de").minutes, 3);
     }
 };
 
