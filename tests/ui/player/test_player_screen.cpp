@@ -9,52 +9,20 @@
 #include "support/view.h"
 #include "support/wait.h"
 #include "ui/player/player_screen_controller.h"
+#include "ui/player/player_titles.h"
 
 #include <QtTest>
+
+using namespace player_titles;
 
 namespace {
 
 const qint64 minute = 60000;
 qint64 clockNow = 0;
 
-Meta series()
-{
-    Meta m;
-    m.id = "tt1";
-    m.type = "series";
-    m.name = "Dark";
-    for (int n : {3, 4}) {
-        Episode e;
-        e.id = QStringLiteral("tt1:1:%1").arg(n);
-        e.season = 1;
-        e.number = n;
-        e.name = n == 3 ? "Der Anfang" : "Der Plan";
-        m.videos << e;
-    }
-    return m;
-}
-
 PlayerArgs episode3()
 {
-    PlayerArgs a;
-    a.title = "Dark";
-    a.label = "S1 E3";
-    a.url = "https://cdn.example/dark3.mkv";
-    a.lang = langById("de");
-    a.type = "series";
-    a.videoId = "tt1:1:3";
-    a.meta = series();
-    return a;
-}
-
-Score level()
-{
-    Score s;
-    s.level = "B1";
-    s.source = "subtitles";
-    s.words = {{"haus", 90}, {"gebirge", 10}};
-    s.ranks = WordTable{{"haus", 100}, {"gebirge", 8000}};
-    return s;
+    return video(series(), "tt1:1:3", "S1 E3");
 }
 
 } // namespace
@@ -145,7 +113,7 @@ private Q_SLOTS:
 
     void backAsksTheQuestion()
     {
-        blockOn(app().storeScore("de", "tt1:1:3", level()));
+        blockOn(app().storeScore("de", "tt1:1:3", levelWith(90)));
         player->plays(true);
         clockNow += 5 * minute;
         player->at(5 * minute);
@@ -171,7 +139,7 @@ private Q_SLOTS:
 
     void answerTunesTheLevel()
     {
-        blockOn(app().storeScore("de", "tt1:1:3", level()));
+        blockOn(app().storeScore("de", "tt1:1:3", levelWith(90)));
         player->plays(true);
         clockNow += 5 * minute;
         player->at(5 * minute);

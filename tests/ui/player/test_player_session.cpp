@@ -11,6 +11,7 @@
 #include "support/test_home.h"
 #include "support/wait.h"
 #include "ui/player/player_session.h"
+#include "ui/player/player_titles.h"
 #include "ui/shell/messages.h"
 
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 using namespace std::chrono_literals;
+using namespace player_titles;
 
 namespace {
 
@@ -33,56 +35,6 @@ QString line(int i)
     return words[i] + QLatin1Char(' ') + words[i + 500] + QLatin1Char(' ') + words[i + 1000];
 }
 
-Episode episode(int n, const QString& name)
-{
-    Episode e;
-    e.id = QStringLiteral("tt1:1:%1").arg(n);
-    e.season = 1;
-    e.number = n;
-    e.name = name;
-    e.thumbnail = QStringLiteral("https://img.example/still%1.jpg").arg(n);
-    return e;
-}
-
-Meta series()
-{
-    Meta m;
-    m.id = "tt1";
-    m.type = "series";
-    m.name = "Dark";
-    m.poster = "https://img.example/poster.jpg";
-    m.background = "https://img.example/back.jpg";
-    m.videos = {episode(3, "Der Anfang"), episode(4, "Der Plan"), episode(5, "")};
-    return m;
-}
-
-Meta film()
-{
-    Meta m;
-    m.id = "tt9";
-    m.type = "movie";
-    m.name = "Lola rennt";
-    m.poster = "https://img.example/lola.jpg";
-    return m;
-}
-
-PlayerArgs video(const Meta& meta, const QString& videoId, const QString& label)
-{
-    PlayerArgs a;
-    a.title = meta.name;
-    a.label = label;
-    a.url = "https://cdn.example/" + videoId;
-    a.lang = langById("de");
-    a.type = meta.type;
-    a.videoId = videoId;
-    a.meta = meta;
-    StreamItem s;
-    s.url = a.url;
-    s.filename = "Dark.S01E03.mkv";
-    a.stream = s;
-    return a;
-}
-
 // Lines at 0-2 s, 3-5 s, 6-8 s, ...: one every 3 s, each 2 s long.
 QList<Cue> cuesEvery3s(int n)
 {
@@ -91,17 +43,6 @@ QList<Cue> cuesEvery3s(int n)
         cues << Cue{std::chrono::seconds(i * 3), std::chrono::seconds(i * 3 + 2),
                     QStringLiteral("Zeile %1").arg(i)};
     return cues;
-}
-
-// A level whose words add up to 100 occurrences: `common` of rank 100, the rest of rank 8000.
-Score levelWith(int common)
-{
-    Score s;
-    s.level = "B1";
-    s.source = "subtitles";
-    s.words = {{"haus", common}, {"gebirge", 100 - common}};
-    s.ranks = WordTable{{"haus", 100}, {"gebirge", 8000}};
-    return s;
 }
 
 struct Recorded {

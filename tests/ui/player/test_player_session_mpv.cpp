@@ -13,12 +13,15 @@
 #include "support/view.h"
 #include "support/wait.h"
 #include "ui/player/player_session.h"
+#include "ui/player/player_titles.h"
 #include "ui/shell/fonts.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace player_titles;
 
 namespace {
 qint64 clockNow = 0;
@@ -56,18 +59,9 @@ private Q_SLOTS:
         window.resize(640, 360);
         auto* view = new MpvItem(window.contentItem());
         view->setSize({640, 360});
-        Meta film;
-        film.id = "tt9";
-        film.type = "movie";
-        film.name = "Testbild";
-        PlayerArgs a;
-        a.title = film.name;
-        a.label = film.name;
+        PlayerArgs a = video(film("tt9", "Testbild"), "tt9", "Testbild");
         a.url = server.url("/film.mkv");
-        a.lang = langById("de");
-        a.type = "movie";
-        a.videoId = "tt9";
-        a.meta = film;
+        a.stream.reset();
         a.startAt = 40000;
         PlayerSession session;
         session.setWindow(&window);
@@ -122,18 +116,9 @@ private Q_SLOTS:
                 function openPlayer(args) { Nav.openPlayer(args, false); }
             })",
                   {960, 600});
-        Meta film;
-        film.id = "tt7";
-        film.type = "movie";
-        film.name = "Testbild";
-        PlayerArgs a;
-        a.title = film.name;
-        a.label = film.name;
+        PlayerArgs a = video(film("tt7", "Testbild"), "tt7", "Testbild");
         a.url = server.url("/film.mkv");
-        a.lang = langById("de");
-        a.type = "movie";
-        a.videoId = "tt7";
-        a.meta = film;
+        a.stream.reset();
         a.startAt = 40000;
         QObject* stack = view.find("stack");
         QVERIFY(QMetaObject::invokeMethod(stack, "openPlayer",
