@@ -7,12 +7,14 @@
 // timings, so it takes no Google Benchmark flags beyond the repetition count: each repetition is
 // four pairs of first pictures (short and noisy), and the CPU is measured at most three times.
 // The CPU is measured twice for ours: the video view alone, and the player screen's session
-// with its view (what a viewing runs); the session's memory is its peak above the same window
-// left idle.
+// with its view (what a viewing runs); the session's memory is its peak (VmHWM) above the same
+// window left idle without a player.
 #include "bare_player.h"
 #include "loop_until.h"
+#include "platform/block_on.h"
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
+#include "services/store.h"
 #include "support/test_media.h"
 #include "ui/player/player_session.h"
 #include "x_display.h"
@@ -59,7 +61,6 @@ double median(QList<double> v)
 struct ProcessCost {
     double wallMs = 0;
     double cpuMs = 0;
-    double peakMb = 0; // resident memory at its largest
     bool ok = false;
 };
 
@@ -88,7 +89,7 @@ ProcessCost run(const QStringList& args)
     wait4(pid, &status, 0, &usage);
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return {double(clock.nsecsElapsed()) / 1e6, ms(usage.ru_utime) + ms(usage.ru_stime),
-            double(usage.ru_maxrss) / 1024.0, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+            WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
 struct Startup {
@@ -128,8 +129,36 @@ std::optional<Startup> openOnce(const QString& file)
 // The children of the CPU and memory measurements: play seconds of the file in a 1080p window,
 // through the video view alone ("view"), through a player session ("session"), or show the
 // window with its view and play nothing for as long ("idle"); then quit.
-int playChild(const QString& mode, const QString& file, int seconds)
+// The resident memory of this process at its largest so far, in MB. (The rusage a parent gets
+// would count the parent's own memory in: Linux keeps that figure across fork and exec.)
+double peakMb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Writes the child's peak memory where its parent reads it, as it quits.
+void reportPeak(const QString& path)
+{
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [path] {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) out.write(QByteArray::number(peakMb()));
+    });
+}
+
+double readPeak(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toDouble() : 0;
+}
+
+int playChild(const QString& mode, const QString& file, int seconds, const QString& peakFile)
+{
+    reportPeak(peakFile);
     QQuickWindow window;
     window.resize(screenSize);
     auto* view = new MpvItem(window.contentItem());
@@ -145,7 +174,11 @@ int playChild(const QString& mode, const QString& file, int seconds)
     std::unique_ptr<MpvPlayer> player;
     std::unique_ptr<PlayerSession> session;
     MediaPlayer* playing = nullptr;
+    // A session keeps the learner's state: a fresh one, in a home of its own.
+    QTemporaryDir home;
     if (mode == QLatin1String("session")) {
+        qputenv("MIRSA_HOME", home.path().toLocal8Bit());
+        blockOn(app().init());
         session = std::make_unique<PlayerSession>();
         session->setWindow(&window);
         PlayerArgs args;
@@ -184,7 +217,7 @@ int main(int argc, char** argv)
     initMediaPlayer();
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--child-play"))
-        return playChild(args.value(2), args.value(3), args.value(4).toInt());
+        return playChild(args.value(2), args.value(3), args.value(4).toInt(), args.value(5));
 
     int reps = 5;
     for (const QString& a : args)
@@ -276,13 +309,20 @@ int main(int argc, char** argv)
         return cost;
     };
 
-    QList<double> viewCpu, sessionCpu, theirCpu, viewRatios, sessionRatios, idleMb, playingMb;
+    QList<double> viewCpu, sessionCpu, theirCpu, viewRatios, sessionRatios, idleMb, viewMb,
+        playingMb;
     const int cpuRuns = std::min(reps, 3);
     for (int i = 0; i < cpuRuns; ++i) {
         const QString secs = QString::number(playSeconds);
-        const ProcessCost a = run({args.value(0), "--child-play", "view", made.path, secs});
-        const ProcessCost b = runServed({args.value(0), "--child-play", "session", url, secs});
-        const ProcessCost idle = run({args.value(0), "--child-play", "idle", made.path, secs});
+        const QString peak = dir.filePath(QStringLiteral("peak"));
+        const ProcessCost a = run({args.value(0), "--child-play", "view", made.path, secs, peak});
+        const double viewPeak = readPeak(peak);
+        const ProcessCost b =
+            runServed({args.value(0), "--child-play", "session", url, secs, peak});
+        const double sessionPeak = readPeak(peak);
+        const ProcessCost idle =
+            run({args.value(0), "--child-play", "idle", made.path, secs, peak});
+        const double idlePeak = readPeak(peak);
         const ProcessCost c = run({mpv, "--no-config", "--vo=gpu", "--gpu-context=x11egl",
                                    "--hwdec=no", "--ao=null", "--geometry=1920x1080",
                                    QStringLiteral("--length=%1").arg(playSeconds), made.path});
@@ -297,8 +337,9 @@ int main(int argc, char** argv)
         theirCpu << c.cpuMs;
         viewRatios << a.cpuMs / c.cpuMs;
         sessionRatios << b.cpuMs / c.cpuMs;
-        idleMb << idle.peakMb;
-        playingMb << b.peakMb;
+        idleMb << idlePeak;
+        viewMb << viewPeak;
+        playingMb << sessionPeak;
     }
     out << "CPU for " << playSeconds << " s of 1080p, whole process, medians of " << cpuRuns
         << " interleaved runs\n";
@@ -311,6 +352,7 @@ int main(int argc, char** argv)
          QStringLiteral("%1x (goal <= 1.20x)").arg(median(sessionRatios), 0, 'f', 2));
     auto mb = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" MB"); };
     line("peak memory, window with the view, idle", mb(median(idleMb)));
+    line("peak memory, video view alone playing 1080p", mb(median(viewMb)));
     line("peak memory, player session playing 1080p", mb(median(playingMb)));
     line("memory of a playing session above idle",
          QStringLiteral("%1 (goal <= 150 MB)").arg(mb(median(playingMb) - median(idleMb))));

@@ -30,7 +30,7 @@ Rectangle {
     Binding {
         target: screen.session
         property: "keysEnabled"
-        value: screen.T.StackView.status === T.StackView.Active && !question.visible
+        value: screen.T.StackView.status === T.StackView.Active && !question.visible && !flow.busy
     }
     Keys.onPressed: event => event.accepted = screen.session.handleKey(event.key, event.modifiers)
 
