@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import Mirsa
 
 // The one player page: the picture with a bar above (back, what plays) and the controls below.
@@ -18,6 +19,8 @@ Rectangle {
         args: screen.args
     }
 
+    // The keys are the page's as soon as it shows, whatever had them before.
+    StackView.onActivated: forceActiveFocus()
     Keys.onSpacePressed: ctl.playOrPause()
     Keys.onEscapePressed: Nav.back()
 

@@ -15,6 +15,8 @@ Rectangle {
     color: Theme.background
     focus: true
 
+    StackView.onActivated: forceActiveFocus()
+
     TitleController {
         id: ctl
         meta: screen.meta
