@@ -25,11 +25,10 @@ Rectangle {
         id: flow
     }
 
-    // Opens the word sheet for a word of this title.
+    // The word sheet of a word to learn, met in this title.
     function openWordSheet(word: string) {
-        wordTapped(word);
+        Study.showWordSheet(screen, ctl.freq, word, App.langCode, word, ctl.name, "");
     }
-    signal wordTapped(string word)
 
     function play(videoId: string, label: string, choose: bool) {
         flow.play(label, ctl.meta, videoId, choose);
