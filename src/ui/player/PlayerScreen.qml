@@ -33,10 +33,12 @@ Rectangle {
         value: screen.T.StackView.status === T.StackView.Active && !question.visible && !flow.busy
     }
     Keys.onPressed: event => event.accepted = screen.session.handleKey(event.key, event.modifiers)
+    // The keys are the page's as soon as it shows, whatever had them before.
+    StackView.onActivated: forceActiveFocus()
 
     // The navigator asks before the page goes: the first tries run the closing question, and the
     // session says when the page may leave.
-    function tryClose(): bool {
+    function closeGuard(): bool {
         if (session.canLeave)
             return true;
         session.attemptClose();

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import Mirsa
 
 // The profile edit sheet, from the bottom of the window. What is typed lives only while it is
 // open: closing it without Save forgets it.
-Popup {
+BottomSheet {
     id: sheet
     property string profileId
     readonly property ProfileEditor editor: (loader().item as ProfileEditForm)?.editor ?? null
@@ -14,24 +13,6 @@ Popup {
     function openFor(id) {
         profileId = id;
         open();
-    }
-
-    parent: Overlay.overlay
-    modal: true
-    width: Math.min(parent?.width ?? 0, 560)
-    x: ((parent?.width ?? 0) - width) / 2
-    // Follows the content as it loads and grows (a status line, an error), above the keyboard.
-    height: Math.min(implicitHeight, (parent?.height ?? 0) - Qt.inputMethod.keyboardRectangle.height)
-    y: (parent?.height ?? 0) - height - Qt.inputMethod.keyboardRectangle.height
-    padding: 24
-    background: Rectangle {
-        color: Theme.surface
-        border.color: Theme.line
-        radius: 20
-    }
-    // The style's dimming is lighter than this dark page; darken instead.
-    Overlay.modal: Rectangle {
-        color: "#99000000"
     }
 
     // The form is made afresh each time the sheet opens, for the profile it opens for.

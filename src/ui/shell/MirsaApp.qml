@@ -49,8 +49,23 @@ T.ApplicationWindow {
     }
     Connections {
         target: Messages
-        function onShown(text, ms) {
-            messages.show(text, ms);
+        function onShown(text, ms, action) {
+            messages.show(text, ms, action);
+        }
+        function onUpdated(text) {
+            messages.text = text;
+        }
+        function onClosed() {
+            messages.close();
+        }
+    }
+    Connections {
+        target: messages
+        function onActed() {
+            Messages.act();
+        }
+        function onClosedByLearner() {
+            Messages.close();
         }
     }
     // Changes that cannot be saved are told when saving starts failing.

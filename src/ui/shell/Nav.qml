@@ -7,6 +7,9 @@ import Mirsa
 // Full pages go over the shell on the app's one page stack, each opened by an operation of its
 // own whose arguments are the page's required properties. A page is pushed by its address, so
 // its types and imports load only when it is first opened; its address is written here, once.
+// A page may guard its leaving with a function closeGuard(), giving true to leave, false to
+// stay, or a promise of either (to ask first, or to finish something); Back, Escape, the mouse's
+// back button and choosing a tab all go through it.
 QtObject {
     property T.StackView stack
 
@@ -32,19 +35,34 @@ QtObject {
         else
             stack.push(page, { args: args });
     }
-    // Back to the tabs, whatever pages are over them.
-    function home() {
-        stack.pop(null);
+    // Back to the tabs, whatever pages are over them; then `after`, once the page on top let go.
+    function home(after) {
+        if (stack.depth <= 1) {
+            after?.();
+            return;
+        }
+        leave(() => {
+            stack.pop(null);
+            after?.();
+        });
     }
-    // Leaves the page on top, unless it refuses: a page with a tryClose() that says no goes its
-    // own way out (the player asks its question first).
+    // Leaves the page on top.
     function back() {
-        if (stack.depth <= 1)
-            return;
+        if (stack.depth > 1)
+            leave(() => stack.pop());
+    }
+    // Runs `go` when the page on top agrees to leave, at once when it has no guard, and not at
+    // all when it is no longer on top by the time it agrees.
+    function leave(go) {
         const page = stack.currentItem;
-        const tryClose = Reflect.get(page, "tryClose");
-        if (typeof tryClose === "function" && !tryClose.call(page))
+        const guard = page["closeGuard"];
+        if (typeof guard !== "function") {
+            go();
             return;
-        stack.pop();
+        }
+        Promise.resolve(guard.call(page)).then(agreed => {
+            if (agreed && stack.currentItem === page)
+                go();
+        });
     }
 }

@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Mirsa
 
 // The app's one page stack: a page slides in from the side it is pushed from, and out again.
-// Escape leaves a pushed page; under the first page it goes on to whatever else wants it.
+// Escape and the mouse's back button leave a pushed page, if it agrees (Nav.back); under the
+// first page Escape goes on to whatever else wants it.
 T.StackView {
     id: stack
 
@@ -12,6 +13,10 @@ T.StackView {
         event.accepted = depth > 1;
         if (event.accepted)
             Nav.back();
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: Nav.back()
     }
 
     component Slide: XAnimator {

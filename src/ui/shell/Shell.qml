@@ -25,8 +25,7 @@ Item {
     }
     // A tab chosen from the keyboard shows at once, also from under a pushed page.
     function chooseTab(tab: int) {
-        Nav.home();
-        currentTab = tab;
+        Nav.home(() => currentTab = tab);
     }
 
     Repeater {

@@ -55,10 +55,31 @@ Popup {
         color: Theme.secondaryText
     }
 
+    Column {
+        id: top
+        width: parent.width
+        visible: list.visible
+        bottomPadding: 8
+        spacing: 4
+        DisplayText {
+            text: "Pick a stream"
+            size: 20
+        }
+        BodyText {
+            objectName: "pickerSummary"
+            width: parent.width
+            text: sheet.picker?.summary ?? ""
+            size: 12
+            color: Theme.mutedText
+            wrapMode: Text.Wrap
+        }
+    }
     ListView {
         id: list
         objectName: "pickerList"
-        anchors.fill: parent
+        anchors.top: top.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
         visible: sheet.picker?.state === "ready"
         clip: true
         spacing: 8
@@ -66,23 +87,6 @@ Popup {
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollHandle {}
-        header: Column {
-            width: list.width
-            bottomPadding: 8
-            spacing: 4
-            DisplayText {
-                text: "Pick a stream"
-                size: 20
-            }
-            BodyText {
-                objectName: "pickerSummary"
-                width: parent.width
-                text: sheet.picker?.summary ?? ""
-                size: 12
-                color: Theme.mutedText
-                wrapMode: Text.Wrap
-            }
-        }
         // Arrows step over the headings.
         function step(by: int) {
             let i = currentIndex + by;
@@ -100,67 +104,66 @@ Popup {
             step(1);
         }
 
-        delegate: Loader {
+        delegate: Item {
             id: row
             required property int index
             required property string heading
             required property string name
             required property string description
+            readonly property bool current: ListView.isCurrentItem
             width: ListView.view.width
-            sourceComponent: heading !== "" ? headingRow : streamCard
+            height: heading !== "" ? headingText.implicitHeight : card.implicitHeight
 
-            Component {
-                id: headingRow
-                BodyText {
-                    topPadding: 10
-                    text: row.heading
-                    size: 11
-                    weight: Font.Bold
-                    font.letterSpacing: 1.2
-                    color: Theme.mutedText
-                }
+            BodyText {
+                id: headingText
+                visible: row.heading !== ""
+                topPadding: 10
+                text: row.heading
+                size: 11
+                weight: Font.Bold
+                font.letterSpacing: 1.2
+                color: Theme.mutedText
             }
-            Component {
-                id: streamCard
-                Rectangle {
-                    objectName: "streamCard"
-                    readonly property bool current: list.currentIndex === row.index
-                    implicitHeight: texts.implicitHeight + 20
-                    radius: 12
-                    color: hover.hovered || current ? Theme.card : "transparent"
-                    border.color: current && list.activeFocus ? Theme.accent : Theme.line
-                    Column {
-                        id: texts
-                        x: 12
-                        y: 10
-                        width: parent.width - 24
-                        spacing: 2
-                        BodyText {
-                            width: parent.width
-                            text: row.name
-                            weight: Font.Bold
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                        }
-                        BodyText {
-                            width: parent.width
-                            visible: text !== ""
-                            text: row.description
-                            size: 12
-                            color: Theme.secondaryText
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 3
-                            elide: Text.ElideRight
-                        }
+            Rectangle {
+                id: card
+                objectName: "streamCard"
+                visible: row.heading === ""
+                width: parent.width
+                implicitHeight: texts.implicitHeight + 20
+                radius: 12
+                color: hover.hovered || row.current ? Theme.card : "transparent"
+                border.color: row.current && list.activeFocus ? Theme.accent : Theme.line
+                Column {
+                    id: texts
+                    x: 12
+                    y: 10
+                    width: parent.width - 24
+                    spacing: 2
+                    BodyText {
+                        width: parent.width
+                        text: row.name
+                        weight: Font.Bold
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                     }
-                    HoverHandler {
-                        id: hover
-                        cursorShape: Qt.PointingHandCursor
+                    BodyText {
+                        width: parent.width
+                        visible: text !== ""
+                        text: row.description
+                        size: 12
+                        color: Theme.secondaryText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
                     }
-                    TapHandler {
-                        onTapped: sheet.pick(row.index)
-                    }
+                }
+                HoverHandler {
+                    id: hover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: sheet.pick(row.index)
                 }
             }
         }

@@ -15,6 +15,8 @@ Rectangle {
     color: Theme.background
     focus: true
 
+    StackView.onActivated: forceActiveFocus()
+
     TitleController {
         id: ctl
         meta: screen.meta
@@ -23,11 +25,10 @@ Rectangle {
         id: flow
     }
 
-    // Opens the word sheet for a word of this title.
+    // The word sheet of a word to learn, met in this title.
     function openWordSheet(word: string) {
-        wordTapped(word);
+        Study.showWordSheet(screen, ctl.freq, word, App.langCode, word, ctl.name, "");
     }
-    signal wordTapped(string word)
 
     function play(videoId: string, label: string, choose: bool) {
         flow.play(label, ctl.meta, videoId, choose);
@@ -71,8 +72,8 @@ Rectangle {
                     }
                 }
                 Column {
-                    x: 20
-                    width: parent.width - 40
+                    x: (body.width - Math.min(body.width, 800)) / 2 + 20
+                    width: Math.min(body.width, 800) - 40
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 12
                     spacing: 6
@@ -107,140 +108,148 @@ Rectangle {
                 }
             }
 
-            Panel {
-                width: parent.width
-                DifficultyPanel {
-                    width: parent.width
-                    controller: ctl
-                }
-            }
-
-            // The words to learn first, each opening the word sheet.
+            // Below the header the page keeps a readable width, centred on wide windows.
             Column {
-                objectName: "wordsSection"
-                width: parent.width
-                visible: ctl.words.length > 0
-                spacing: 10
-                SectionTitle {
+                id: content
+                x: (body.width - width) / 2
+                width: Math.min(body.width, 800)
+                spacing: 18
+
+                Panel {
                     width: parent.width
-                    title: "Learn these first"
-                    subtitle: "The most frequent words here that you don\u2019t know yet"
-                }
-                Flow {
-                    x: 20
-                    width: parent.width - 40
-                    spacing: 8
-                    Repeater {
-                        model: ctl.words
-                        delegate: ChoiceChip {
-                            required property var modelData
-                            objectName: "wordChip"
-                            text: modelData.word
-                            marked: modelData.saved
-                            onTapped: screen.openWordSheet(text)
-                        }
+                    DifficultyPanel {
+                        width: parent.width
+                        controller: ctl
                     }
                 }
-                BodyText {
-                    objectName: "followLine"
-                    x: 20
-                    text: ctl.followLine
-                    size: 13
-                    color: Theme.secondaryText
-                }
-            }
 
-            BodyText {
-                x: 20
-                width: parent.width - 40
-                visible: text !== ""
-                text: ctl.description
-                size: 14
-                color: Theme.secondaryText
-                lineHeight: 1.4
-                wrapMode: Text.Wrap
-            }
-
-            Row {
-                x: 20
-                visible: ctl.film
-                spacing: 12
-                AccentButton {
-                    objectName: "playButton"
-                    height: 54
-                    width: Math.min(320, body.width - 200)
-                    text: "\u25B6  Play"
-                    enabled: !flow.busy
-                    onClicked: screen.play(ctl.meta.id, ctl.meta.name, false)
-                }
-                PillButton {
-                    objectName: "sourcesButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    height: 44
-                    filled: false
-                    text: "Sources"
-                    enabled: !flow.busy
-                    onClicked: screen.play(ctl.meta.id, ctl.meta.name, true)
-                }
-            }
-
-            Column {
-                objectName: "episodesSection"
-                width: parent.width
-                visible: !ctl.film
-                spacing: 10
-                SectionTitle {
+                // The words to learn first, each opening the word sheet.
+                Column {
+                    objectName: "wordsSection"
                     width: parent.width
-                    title: "Episodes"
-                    subtitle: ctl.episodesSubtitle
+                    visible: ctl.words.length > 0
+                    spacing: 10
+                    SectionTitle {
+                        width: parent.width
+                        title: "Learn these first"
+                        subtitle: "The most frequent words here that you don\u2019t know yet"
+                    }
+                    Flow {
+                        x: 20
+                        width: parent.width - 40
+                        spacing: 8
+                        Repeater {
+                            model: ctl.words
+                            delegate: ChoiceChip {
+                                required property var modelData
+                                objectName: "wordChip"
+                                text: modelData.word
+                                marked: modelData.saved
+                                onTapped: screen.openWordSheet(text)
+                            }
+                        }
+                    }
+                    BodyText {
+                        objectName: "followLine"
+                        x: 20
+                        text: ctl.followLine
+                        size: 13
+                        color: Theme.secondaryText
+                    }
                 }
+
+                BodyText {
+                    x: 20
+                    width: parent.width - 40
+                    visible: text !== ""
+                    text: ctl.description
+                    size: 14
+                    color: Theme.secondaryText
+                    lineHeight: 1.4
+                    wrapMode: Text.Wrap
+                }
+
                 Row {
                     x: 20
-                    spacing: 8
-                    visible: ctl.seasons.length >= 2
-                    Repeater {
-                        objectName: "seasonChips"
-                        model: ctl.seasons
-                        delegate: ChoiceChip {
-                            required property int modelData
-                            objectName: "seasonChip"
-                            text: "Season " + modelData
-                            marked: ctl.season === modelData
-                            onTapped: ctl.season = modelData
-                        }
+                    visible: ctl.film
+                    spacing: 12
+                    AccentButton {
+                        objectName: "playButton"
+                        height: 54
+                        width: Math.min(320, content.width - 200)
+                        text: "\u25B6  Play"
+                        enabled: !flow.busy
+                        onClicked: screen.play(ctl.meta.id, ctl.meta.name, false)
+                    }
+                    PillButton {
+                        objectName: "sourcesButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: 44
+                        filled: false
+                        text: "Sources"
+                        enabled: !flow.busy
+                        onClicked: screen.play(ctl.meta.id, ctl.meta.name, true)
                     }
                 }
-                ProgressBar {
-                    x: 20
-                    width: parent.width - 40
-                    visible: episodes.count === 0
-                    indeterminate: true
-                }
-                Repeater {
-                    id: episodes
-                    model: ctl.episodes
-                    delegate: EpisodeCard {
-                        id: card
-                        required property string episodeId
-                        required property string label
-                        required property string level
-                        required property string known
-                        x: 12
-                        width: body.width - 24
-                        onTap: screen.play(episodeId, label, false)
-                        onHold: screen.play(episodeId, label, true)
-                        Row {
-                            visible: card.level !== ""
-                            spacing: 8
-                            LevelChip {
-                                level: card.level
-                                size: 11
+
+                Column {
+                    objectName: "episodesSection"
+                    width: parent.width
+                    visible: !ctl.film
+                    spacing: 10
+                    SectionTitle {
+                        width: parent.width
+                        title: "Episodes"
+                        subtitle: ctl.episodesSubtitle
+                    }
+                    Row {
+                        x: 20
+                        spacing: 8
+                        visible: ctl.seasons.length >= 2
+                        Repeater {
+                            objectName: "seasonChips"
+                            model: ctl.seasons
+                            delegate: ChoiceChip {
+                                required property int modelData
+                                objectName: "seasonChip"
+                                text: "Season " + modelData
+                                marked: ctl.season === modelData
+                                onTapped: ctl.season = modelData
                             }
-                            BodyText {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: card.known
-                                size: 12
-                                color: Theme.secondaryText
+                        }
+                    }
+                    ProgressBar {
+                        x: 20
+                        width: parent.width - 40
+                        visible: episodes.count === 0
+                        indeterminate: true
+                    }
+                    Repeater {
+                        id: episodes
+                        model: ctl.episodes
+                        delegate: EpisodeCard {
+                            id: card
+                            required property string episodeId
+                            required property string label
+                            required property string level
+                            required property string known
+                            x: 12
+                            width: content.width - 24
+                            onTap: screen.play(episodeId, label, false)
+                            onHold: screen.play(episodeId, label, true)
+                            Row {
+                                visible: card.level !== ""
+                                spacing: 8
+                                LevelChip {
+                                    level: card.level
+                                    size: 11
+                                }
+                                BodyText {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: card.known
+                                    size: 12
+                                    color: Theme.secondaryText
+                                }
                             }
                         }
                     }

@@ -51,7 +51,7 @@ void TitleController::setMeta(const Meta& meta)
     fetchDetails(meta.type, meta.id);
     if (lang.canScore) {
         app().queueScore(meta, true);
-        loadList(lang);
+        _freq = WordLists::instance().forLang(lang.id);
     }
 }
 
@@ -67,17 +67,6 @@ QCoro::Task<void> TitleController::fetchDetails(QString type, QString id)
         Q_EMIT changed();
     } catch (const std::exception&) {
         // The screen keeps the title it was opened with.
-    }
-}
-
-QCoro::Task<void> TitleController::loadList(Lang lang)
-{
-    const QPointer<TitleController> alive(this);
-    try {
-        std::shared_ptr<FreqList> list = co_await loadFreq(lang);
-        if (alive) _freq = std::move(list);
-    } catch (const std::exception&) {
-        // The word sheet then shows no ranks.
     }
 }
 

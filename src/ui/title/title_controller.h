@@ -5,9 +5,9 @@
 // it is for this learner, the words to learn first, and for a series its seasons and episodes.
 // It follows AppState, so a score that arrives, or a word learnt, shows at once.
 
-#include "services/freq_load.h"
 #include "services/meta.h"
 #include "services/scoring.h"
+#include "ui/study/word_list.h"
 #include "ui/watch/episode_list.h"
 
 #include <QColor>
@@ -15,7 +15,6 @@
 #include <QQmlEngine>
 #include <QVariantList>
 
-#include <memory>
 
 class TitleController : public QObject {
     Q_OBJECT
@@ -49,6 +48,8 @@ class TitleController : public QObject {
     Q_PROPERTY(int season READ season WRITE setSeason NOTIFY changed)
     Q_PROPERTY(EpisodeList* episodes READ episodes CONSTANT)
     Q_PROPERTY(QString episodesSubtitle READ episodesSubtitle NOTIFY changed)
+    // The language's frequency list for the word sheet; it loads from when the screen opens.
+    Q_PROPERTY(WordList* freq READ freq NOTIFY changed)
 
 public:
     explicit TitleController(QObject* parent = nullptr);
@@ -78,8 +79,7 @@ public:
     void setSeason(int season);
     EpisodeList* episodes() { return &_episodes; }
     QString episodesSubtitle() const;
-    // The language's frequency list once loaded, for the word sheet; null until then.
-    std::shared_ptr<FreqList> freq() const { return _freq; }
+    WordList* freq() const { return _freq; }
 
     // Below 75 pink, to 89 amber, from 90 green.
     static QColor knownColorOf(int k);
@@ -94,12 +94,11 @@ private:
     std::optional<Score> score() const;
     void showSeason();
     QCoro::Task<void> fetchDetails(QString type, QString id);
-    QCoro::Task<void> loadList(Lang lang);
     QCoro::Task<void> loadSeasonInfo(Meta meta, int season, Lang lang);
 
     Meta _meta;
     bool _set = false;
     int _season = 1;
     EpisodeList _episodes;
-    std::shared_ptr<FreqList> _freq;
+    WordList* _freq = nullptr;
 };
