@@ -805,9 +805,14 @@ private Q_SLOTS:
         start(video(film(), "tt9", "Lola rennt"));
         player->lasting(81 * minute);
         playFor(2 * minute, 100000);
+        // As on quitting: the screens' closing work, then what is still to be written.
         PlayerSession::closeAll();
+        app().flush();
         QCOMPARE(entry("tt9")->p, 100000);
         QCOMPARE(app().progressFor("de").minutes, 2);
+        const auto prefs = home->prefs();
+        QVERIFY(prefs->value("history").toString().contains(R"("p":100000)"));
+        QVERIFY(prefs->value("progress").toString().contains(R"("min":2)"));
         QVERIFY(player->disposed);
         session->dispose(); // and again when the page goes
         QCOMPARE(app().progressFor("de").minutes, 2);
