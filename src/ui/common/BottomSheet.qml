@@ -4,7 +4,8 @@ import QtQuick.Controls
 import Mirsa
 
 // A modal sheet from the bottom of the window, as tall as its content needs, drawn at the
-// big-screen scale like the page under it. Escape or a tap outside closes it; while it is open
+// big-screen scale like the page under it. Escape, a tap outside or dragging it down by its
+// handle (or any part of it that is not a control) closes it; while it is open
 // the keyboard stays inside it, and when it closes the keyboard goes back to `opener`.
 // ask() opens it and gives a promise that settles with `result` once it has closed.
 Popup {
@@ -44,6 +45,23 @@ Popup {
         color: Theme.surface
         border.color: Theme.line
         radius: 20
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 8
+            width: 36
+            height: 4
+            radius: 2
+            color: Theme.line
+        }
+        DragHandler {
+            objectName: "sheetDrag"
+            target: null
+            xAxis.enabled: false
+            onActiveChanged: {
+                if (!active && translation.y > 80)
+                    sheet.close();
+            }
+        }
     }
     // The style's dimming is lighter than this dark page; darken instead.
     Overlay.modal: Rectangle {

@@ -27,13 +27,14 @@ BottomSheet {
         width: parent.width
         spacing: 12
 
-        RowLayout {
+        Row {
+            id: headingRow
             Layout.fillWidth: true
             spacing: 10
             layoutDirection: ctl.rtl ? Qt.RightToLeft : Qt.LeftToRight
             DisplayText {
                 objectName: "wordHeading"
-                Layout.maximumWidth: parent.width - chip.width - 10
+                width: Math.min(implicitWidth, headingRow.width - (chip.visible ? chip.width + 10 : 0))
                 text: ctl.heading
                 size: 28
                 elide: Text.ElideRight
@@ -41,12 +42,10 @@ BottomSheet {
             LevelChip {
                 id: chip
                 objectName: "wordLevel"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: ctl.level.length > 0
                 level: ctl.level
                 size: 11
-            }
-            Item {
-                Layout.fillWidth: true
             }
         }
         BodyText {
@@ -168,6 +167,8 @@ BottomSheet {
             spacing: 12
             PillButton {
                 objectName: "saveWord"
+                // Equal halves, whatever their labels.
+                Layout.preferredWidth: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
                 text: ctl.saved ? "Saved to Words" : "Save word"
@@ -176,6 +177,7 @@ BottomSheet {
             }
             PillButton {
                 objectName: "knowWord"
+                Layout.preferredWidth: 1
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
                 filled: false

@@ -18,9 +18,8 @@
 
 namespace {
 
-// Pieces shaped together in one layout: few enough that finding one piece's glyphs in it stays
-// cheap, many enough that shaping is not paid per word.
-constexpr int piecesPerLayout = 32;
+// Pieces shaped together in one layout, so that setting a layout up is not paid per word.
+constexpr int piecesPerLayout = 256;
 constexpr qreal padX = 2;
 constexpr qreal padY = 1;
 constexpr qreal runSpacing = 2;
@@ -117,6 +116,7 @@ void TappableLine::shape()
 {
     const Lang& lang = langById(_lang);
     _pieces.clear();
+    _layouts.clear();
     for (qsizetype i = 0, n = _text.size(); i < n;) {
         if (_text[i].isSpace()) {
             ++i;
@@ -127,6 +127,7 @@ void TappableLine::shape()
             ++i;
         Piece piece;
         piece.text = _text.mid(start, i - start);
+        piece.at = int(start);
         const QList<Token> words = tokenize(piece.text, lang);
         if (!words.isEmpty()) {
             piece.seen = words.first().seen;
@@ -145,36 +146,38 @@ void TappableLine::shape()
     option.setTextDirection(lang.rtl ? Qt::RightToLeft : Qt::LeftToRight);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::DemiBold);
+    // A batch's pieces are shaped in one layout, one piece a line (split at line separators),
+    // so a piece is one line to draw, found at once.
     for (qsizetype first = 0; first < _pieces.size(); first += piecesPerLayout) {
         const qsizetype last = std::min(_pieces.size(), first + piecesPerLayout);
         QString joined;
         QList<QTextLayout::FormatRange> formats;
-        QList<qsizetype> starts;
         for (qsizetype k = first; k < last; ++k) {
-            if (k > first) joined += u' ';
-            starts << joined.size();
+            if (k > first) joined += QChar::LineSeparator;
             if (!_pieces[k].seen.isEmpty())
                 formats.append({int(joined.size()), int(_pieces[k].text.size()), bold});
             joined += _pieces[k].text;
         }
-        QTextLayout layout(joined, plain);
+        QTextLayout& layout = *_layouts.emplace_back(std::make_unique<QTextLayout>(joined, plain));
         layout.setTextOption(option);
         layout.setFormats(formats);
         layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e7);
-        layout.endLayout();
-        _lineHeight = std::max(_lineHeight, line.height());
-        _ascent = std::max(_ascent, line.ascent());
         for (qsizetype k = first; k < last; ++k) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(1e7);
+            _lineHeight = std::max(_lineHeight, line.height());
+            _ascent = std::max(_ascent, line.ascent());
+        }
+        layout.endLayout();
+        for (qsizetype k = first; k < last && k - first < layout.lineCount(); ++k) {
             Piece& piece = _pieces[k];
-            const int from = int(starts[k - first]);
-            const int to = from + int(piece.text.size());
-            const qreal a = line.cursorToX(from);
-            const qreal b = line.cursorToX(to);
-            piece.left = std::min(a, b);
-            piece.width = std::abs(b - a);
-            piece.runs = layout.glyphRuns(from, to - from);
+            const QTextLine line = layout.lineAt(int(k - first));
+            piece.width = line.naturalTextWidth();
+            piece.left = line.naturalTextRect().left();
+            piece.top = line.y();
+            piece.layout = int(_layouts.size() - 1);
+            piece.line = int(k - first);
         }
     }
     rank();
@@ -309,7 +312,7 @@ void TappableLine::followWindow()
     if (tilesNear() != _wanted) update();
 }
 
-void TappableLine::paintTile(QPainter& painter, const QRectF& area) const
+void TappableLine::paintTile(QPainter& painter, const QRectF& area, qreal scale) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent(palette::accent);
@@ -327,13 +330,16 @@ void TappableLine::paintTile(QPainter& painter, const QRectF& area) const
         const qreal textX = piece.box.x() + padX;
         const qreal top = piece.box.y() + padY;
         painter.setPen(piece.highlighted ? dark : _color);
-        // The runs sit on their layout's baseline, one ascent below its top.
-        for (const QGlyphRun& run : piece.runs)
-            painter.drawGlyphRun(QPointF(textX - piece.left, top), run);
+        if (piece.layout >= 0)
+            _layouts[piece.layout]
+                ->lineAt(piece.line)
+                .draw(&painter, QPointF(textX - piece.left, top - piece.top));
         if (piece.unknown) {
             painter.setPen(dots);
-            const qreal y = top + _ascent + underline + 1;
-            painter.drawLine(QPointF(textX, y), QPointF(textX + piece.width, y));
+            // On whole device pixels, so the dots stay crisp.
+            const auto snap = [scale](qreal v) { return std::round(v * scale) / scale; };
+            const qreal y = snap(top + _ascent + underline + 1);
+            painter.drawLine(QPointF(snap(textX), y), QPointF(snap(textX + piece.width), y));
         }
     }
 }
@@ -366,7 +372,7 @@ QSGNode* TappableLine::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         it = _tiles.erase(it);
     }
     const qreal tile = tileHeight / scale;
-    const qreal w = std::max(width(), implicitWidth());
+    const qreal w = width() > 0 ? width() : implicitWidth();
     for (const int index : std::as_const(_wanted)) {
         if (_tiles.count(index)) continue;
         const QRectF area(0, index * tile, w, std::min(tile, implicitHeight() - index * tile));
@@ -379,7 +385,7 @@ QSGNode* TappableLine::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             QPainter painter(&image);
             painter.scale(scale, scale);
             painter.translate(0, -area.top());
-            paintTile(painter, area);
+            paintTile(painter, area, scale);
         }
         auto* node = new QSGSimpleTextureNode;
         node->setTexture(
@@ -400,6 +406,7 @@ QVariantList TappableLine::pieces() const
     QVariantList out;
     for (const Piece& piece : _pieces)
         out.append(QVariantMap{{"text", piece.text},
+                               {"at", piece.at},
                                {"word", piece.word},
                                {"seen", piece.seen},
                                {"x", piece.box.x()},
@@ -433,7 +440,7 @@ void TappableLine::mouseReleaseEvent(QMouseEvent* event)
 {
     const int pressed = std::exchange(_pressed, -1);
     if (pressed >= 0 && pieceAt(event->position().x(), event->position().y()) == pressed)
-        Q_EMIT wordTapped(_pieces[pressed].word, _pieces[pressed].seen);
+        Q_EMIT wordTapped(_pieces[pressed].word, _pieces[pressed].seen, _pieces[pressed].at);
 }
 
 void TappableLine::mouseUngrabEvent()

@@ -15,15 +15,17 @@
 #include "ui/study/word_list.h"
 
 #include <QColor>
-#include <QGlyphRun>
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
 #include <QSet>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 class QSGSimpleTextureNode;
+class QTextLayout;
 
 class TappableLine : public QQuickItem {
     Q_OBJECT
@@ -77,8 +79,9 @@ Q_SIGNALS:
     void colorChanged();
     void highlightChanged();
     void alignChanged();
-    // A word piece was tapped: `word` normalised, `seen` as it stands in the line.
-    void wordTapped(const QString& word, const QString& seen);
+    // A word piece was tapped: `word` normalised, `seen` as it stands in the line, `at` where
+    // its piece starts in `text` (to find the sentence around it).
+    void wordTapped(const QString& word, const QString& seen, int at);
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
@@ -92,10 +95,14 @@ protected:
 private:
     struct Piece {
         QString text;
-        QString seen;          // the first word as it stands; empty for a piece with no word
-        QString word;          // normalizeWord(seen)
-        QList<QGlyphRun> runs; // shaped with its neighbours; the piece starts at x = `left`
+        int at = 0;   // where it starts in the line's text
+        QString seen; // the first word as it stands; empty for a piece with no word
+        QString word; // normalizeWord(seen)
+        // Its line in one of the layouts, where it starts at (left, top).
+        int layout = -1;
+        int line = 0;
         qreal left = 0;
+        qreal top = 0;
         qreal width = 0; // of the text, without padding
         int rank = -1;   // -1 until the list is there
         QRectF box;      // padding included, in the item
@@ -114,7 +121,7 @@ private:
     void followWindow();
     QSet<int> tilesNear() const;
     qreal sceneScale() const;
-    void paintTile(QPainter& painter, const QRectF& area) const;
+    void paintTile(QPainter& painter, const QRectF& area, qreal scale) const;
 
     QString _text;
     QString _lang = QStringLiteral("de");
@@ -125,6 +132,9 @@ private:
     Align _align = Start;
 
     QList<Piece> _pieces;
+    // The pieces shaped, a batch a layout, a piece a line: kept, so that a piece is drawn
+    // without shaping it again.
+    std::vector<std::unique_ptr<QTextLayout>> _layouts;
     qreal _lineHeight = 0;
     qreal _ascent = 0;
     int _pressed = -1;

@@ -69,6 +69,20 @@ class TestBottomSheet : public QObject {
         QTRY_VERIFY(isOpen(view));
     }
 
+    // Down 120 px from just under the sheet's top edge, where its handle is.
+    static void dragDown(View& view)
+    {
+        auto* sheet = view.root()->findChild<QObject*>("sheet");
+        auto* item = sheet->property("contentItem").value<QQuickItem*>()->parentItem();
+        QPoint at = item->mapToScene({item->width() / 2, 10}).toPoint();
+        QTest::mousePress(&view.window(), Qt::LeftButton, {}, at);
+        for (int step = 0; step < 12; ++step) {
+            at.ry() += 10;
+            QTest::mouseMove(&view.window(), at);
+        }
+        QTest::mouseRelease(&view.window(), Qt::LeftButton, {}, at);
+    }
+
 private Q_SLOTS:
     // However it closes, the promise settles once, with what the sheet chose.
     void closesAndSettles_data()
@@ -81,6 +95,8 @@ private Q_SLOTS:
                                      << "";
         QTest::newRow("its own button") << "button"
                                         << "second";
+        QTest::newRow("dragged down by its handle") << "drag"
+                                                    << "";
     }
     void closesAndSettles()
     {
@@ -93,6 +109,8 @@ private Q_SLOTS:
         else if (how == "outside") // on a button of the page, which must not take it
             QTest::mouseClick(&view.window(), Qt::LeftButton, {},
                               centreOf(view.withText("Other").first()));
+        else if (how == "drag")
+            dragDown(view);
         else
             view.click("Second");
         QTRY_COMPARE(view.root()->property("settled").toInt(), 1);

@@ -10,6 +10,7 @@
 #include "ui/shell/messages.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -45,6 +46,22 @@ private Q_SLOTS:
         QCOMPARE(item("messageAction")->property("text").toString(), "Undo");
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("messageAction")));
         QCOMPARE(undone, 1);
+        QTRY_VERIFY(!reallyVisible(bar));
+    }
+
+    // From QML the action is a function.
+    void actionFromQml()
+    {
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nimport Mirsa\nQtObject { property int ran: 0\n"
+            "Component.onCompleted: Messages.showAction('Saved', 0, 'Undo', () => ran++) }",
+            QUrl(QStringLiteral("qrc:/Mirsa/test_caller.qml")));
+        std::unique_ptr<QObject> caller(component.create());
+        QVERIFY2(caller, qPrintable(component.errorString()));
+        QTRY_VERIFY(reallyVisible(item("messageAction")));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("messageAction")));
+        QCOMPARE(caller->property("ran").toInt(), 1);
         QTRY_VERIFY(!reallyVisible(bar));
     }
 

@@ -4,8 +4,10 @@
 
 #include "platform/block_on.h"
 #include "services/store.h"
+#include "support/fake_server.h"
 #include "support/test_home.h"
 #include "support/view.h"
+#include "support/word_lists.h"
 #include "ui/study/tappable_line.h"
 #include "ui/study/word_list.h"
 
@@ -13,16 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-// A word list whose n-th line has rank n.
-WordList* listOf(const QString& langId, const QStringList& words, QObject* parent)
-{
-    QString text;
-    for (const QString& w : words)
-        text += w + QStringLiteral(" 100\n");
-    const Lang& lang = langById(langId);
-    return new WordList(lang, std::make_shared<FreqList>(FreqList::parse(text, lang)), parent);
-}
 
 SavedWord saved(const QString& w)
 {
@@ -119,6 +111,7 @@ private Q_SLOTS:
             QCOMPARE(taps.size(), 1);
             QCOMPARE(taps[0][0].toString(), word);
             QCOMPARE(taps[0][1].toString(), seen);
+            QCOMPARE(taps[0][2].toInt(), 8); // after "Il dit  "
         }
     }
 
@@ -131,7 +124,7 @@ private Q_SLOTS:
         TappableLine* line = lineOf(view);
         QVERIFY(!piece(line, "souris")["unknown"].toBool()); // no list: nothing is unknown
 
-        line->setFreq(listOf("fr", {"le", "la", "chat", "mange"}, line));
+        line->setFreq(wordListOf("fr", {"le", "la", "chat", "mange"}, line));
         app().progressFor("fr").base = 3; // knows le, la, chat by rank
         app().saveWord(saved("chat"), "fr");
         line->setHighlight("le");
@@ -153,6 +146,22 @@ private Q_SLOTS:
         QCOMPARE(marks("chat"), (QList<bool>{false, false, false}));
         line->setHighlight({});
         QCOMPARE(marks("le"), (QList<bool>{false, false, false}));
+    }
+
+    // A line drawn while its language's list still downloads gains its marks when it arrives.
+    void marksComeWithTheList()
+    {
+        FakeServer lists; // holds the list back 2 s, so the line is first seen without it
+        lists.route("/fr/fr_50k.txt", FakeServer::Response{200, "le 100\nchat 90\n", {}, 2000});
+        qputenv("MIRSA_FREQ_BASE", lists.base().toUtf8());
+        View view(R"(Item { TappableLine { objectName: "line"; width: 600; lang: "fr"
+                        freq: WordLists.forLang("fr"); text: "le chat dort" } })");
+        TappableLine* line = lineOf(view);
+        QVERIFY(!line->freq()->ready());
+        QVERIFY(!piece(line, "dort")["unknown"].toBool());
+        QTRY_VERIFY(line->freq()->ready());
+        QVERIFY(piece(line, "dort")["unknown"].toBool());
+        QVERIFY(!piece(line, "le")["unknown"].toBool());
     }
 
     // The first word stands at the leading edge: the right one in Hebrew.
@@ -206,6 +215,42 @@ private Q_SLOTS:
         const QVariantMap b = pieces[1].toMap();
         QCOMPARE(b["y"].toReal(), a["y"].toReal() + a["height"].toReal() + 2);
         QCOMPARE(line->implicitHeight(), 3 * a["height"].toReal() + 4);
+    }
+
+    // A paragraph taller than many windows paints the tiles near the window only, and the
+    // others as it scrolls to them.
+    void tallLinesPaintWhatIsNear()
+    {
+        QStringList words;
+        for (int i = 0; i < 5000; ++i)
+            words << QStringLiteral("mot%1,").arg(i % 97);
+        View view(R"(Flickable {
+                objectName: "flick"; contentHeight: line.height
+                TappableLine { id: line; objectName: "line"; width: 600; lang: "fr"; fontSize: 18 }
+            })",
+                  {800, 600});
+        TappableLine* line = lineOf(view);
+        line->setText(words.join(' '));
+        auto* flick = view.find("flick");
+        const auto frame = [&] {
+            QSignalSpy swapped(&view.window(), &QQuickWindow::frameSwapped);
+            view.window().update();
+            return !swapped.isEmpty() || swapped.wait();
+        };
+        QVERIFY(frame());
+        const int tiles = int(std::ceil(line->height() * view.window().effectiveDevicePixelRatio() /
+                                        TappableLine::tileHeight));
+        QVERIFY(tiles > 10);
+        const int first = line->paintedTiles();
+        QVERIFY(first >= 1 && first <= 2);
+        flick->setProperty("contentY", line->height() - 600);
+        QVERIFY(frame());
+        QVERIFY(line->paintedTiles() > first);
+        QVERIFY(line->paintedTiles() <= first + 3);
+        // The last piece is where a tap finds it.
+        const QVariantMap last = line->pieces().last().toMap();
+        QCOMPARE(line->pieceAt(last["x"].toReal() + 1, last["y"].toReal() + 1),
+                 int(line->pieces().size() - 1));
     }
 };
 

@@ -4,27 +4,16 @@
 
 #include "platform/block_on.h"
 #include "services/store.h"
-#include "support/fake_server.h"
+#include "support/fake_dictionary.h"
 #include "support/test_home.h"
 #include "support/view.h"
-#include "ui/study/word_list.h"
+#include "support/word_lists.h"
 #include "ui/study/word_sheet_controller.h"
 
 #include <QSignalSpy>
 #include <QtTest>
-#include <QUrlQuery>
 
 namespace {
-
-const QString definitionPath = QStringLiteral("/api/rest_v1/page/definition/");
-
-Json page(const char* lang, const char* partOfSpeech, std::initializer_list<const char*> defs)
-{
-    Json list = Json::array();
-    for (const char* d : defs)
-        list.push_back({{"definition", d}});
-    return Json{{lang, Json::array({Json{{"partOfSpeech", partOfSpeech}, {"definitions", list}}})}};
-}
 
 // A page opening the sheet from a button, as screens do; `closed` counts settled promises.
 const QByteArray opener = R"(
@@ -44,30 +33,14 @@ Item {
 }
 )";
 
-// Shown and opaque, with every item above it.
-bool fullyShown(const QQuickItem* item)
-{
-    for (; item; item = item->parentItem())
-        if (!item->isVisible() || item->opacity() < 1) return false;
-    return true;
-}
-
-QObject* popupOf(QObject* o)
-{
-    while (o && !o->inherits("QQuickPopup"))
-        o = o->parent();
-    if (!o) qFatal("not in a popup");
-    return o;
-}
-
 } // namespace
 
 class TestWordSheet : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestHome> home;
-    FakeServer server;
-    QHash<QString, FakeServer::Response> pages;
+    FakeDictionary dictionary;
+    QHash<QString, FakeServer::Response>& pages = dictionary.pages;
 
     static WordSheetController* sheetOf(View& view)
     {
@@ -92,14 +65,6 @@ class TestWordSheet : public QObject {
         QMetaObject::invokeMethod(view.root(), "open", Q_ARG(QVariant, word), Q_ARG(QVariant, seen),
                                   Q_ARG(QVariant, context2));
     }
-    WordList* listOf(QObject* parent, std::initializer_list<const char*> words)
-    {
-        QString text;
-        for (const char* w : words)
-            text += QString::fromUtf8(w) + " 9\n";
-        const Lang fr = langById("fr");
-        return new WordList(fr, std::make_shared<FreqList>(FreqList::parse(text, fr)), parent);
-    }
     static SavedWord savedOf(const QString& w)
     {
         for (const SavedWord& s : app().progressFor("fr").saved)
@@ -116,35 +81,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         home = std::make_unique<TestHome>();
-        for (const char* name :
-             {"MIRSA_WIKTIONARY_BASE", "MIRSA_TRANSLATE_BASE", "MIRSA_MYMEMORY_BASE"})
-            qputenv(name, server.base().toUtf8());
-        server.route(definitionPath + "*", [this](const FakeServer::Request& r) {
-            return pages.value(r.path().mid(definitionPath.size()),
-                               FakeServer::json({{"title", "Not found."}}, 404));
-        });
-        server.route("/translate_a/single", [](const FakeServer::Request& r) {
-            const QString q = QUrlQuery(r.url).queryItemValue("q", QUrl::FullyDecoded);
-            const QByteArray en = q == "le chat dort" ? "the cat sleeps" : q.toUtf8();
-            return FakeServer::json(
-                Json::array({Json::array({Json::array({en.constData(), "x"})})}));
-        });
+        dictionary.translations.insert("le chat dort", "the cat sleeps");
         pages.insert("chats",
-                     FakeServer::json(
-                         page("fr", "Noun", {"plural of <a href=\"/wiki/chat#French\">chat</a>"})));
-        pages.insert("chat", FakeServer::json(page("fr", "Noun", {"cat", "chat (informal talk)"})));
+                     FakeDictionary::page(
+                         "fr", {{"Noun", {"plural of <a href=\"/wiki/chat#French\">chat</a>"}}}));
+        pages.insert("chat",
+                     FakeDictionary::page("fr", {{"Noun", {"cat", "chat (informal talk)"}}}));
         blockOn(app().init());
     }
 
     void texts()
     {
         View view(opener);
-        const Lang fr = langById("fr");
-        auto* list = new WordList(
-            fr, std::make_shared<FreqList>(FreqList::parse(u"le 9\nchat 9\n", fr)), view.root());
-        view.root()->setProperty("freq", QVariant::fromValue(list));
-        QMetaObject::invokeMethod(view.root(), "open", Q_ARG(QVariant, "chats"),
-                                  Q_ARG(QVariant, "chats"), Q_ARG(QVariant, "le chat dort"));
+        openSheet(view, "chats", "chats", "le chat dort",
+                  wordListOf("fr", {"le", "chat"}, view.root()));
         WordSheetController* ctl = waitForSheet(view);
         QVERIFY(ctl);
         QVERIFY(view.shows("chat"));
@@ -156,6 +106,18 @@ private Q_SLOTS:
         QVERIFY(view.shows("I know this"));
         view.click("Translate this line");
         QTRY_VERIFY(view.shows("the cat sleeps"));
+    }
+
+    // The keyboard is in the sheet from the start, so Escape closes it after a tap anywhere.
+    void escapeCloses()
+    {
+        View view(opener);
+        openSheet(view, "chats", "chats", "le chat dort");
+        QVERIFY(waitForSheet(view));
+        view.click("Translate this line");
+        QTRY_VERIFY(view.shows("the cat sleeps"));
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_COMPARE(view.root()->property("closed").toInt(), 1);
     }
 
     // The rank line and the level chip come from the list: none without one.
@@ -176,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, level);
         View view(opener);
         openSheet(view, "chat", "chat", "",
-                  withList ? listOf(view.root(), {"le", "chat"}) : nullptr);
+                  withList ? wordListOf("fr", {"le", "chat"}, view.root()) : nullptr);
         WordSheetController* ctl = waitForSheet(view);
         QVERIFY(ctl);
         QCOMPARE(ctl->rankLine(), rankLine);
@@ -219,7 +181,7 @@ private Q_SLOTS:
     // Saved while the lookup still runs: the word is kept with no meaning.
     void saveBeforeTheDefinition()
     {
-        pages.insert("lent", FakeServer::json(page("fr", "Adjective", {"slow"})));
+        pages.insert("lent", FakeDictionary::page("fr", {{"Adjective", {"slow"}}}));
         pages["lent"].delayMs = 2000;
         View view(opener);
         openSheet(view, "lent", "lent", "");

@@ -16,6 +16,7 @@
 #include "ui/shell/fonts.h"
 #include "ui/shell/theme.h"
 #include "ui/title/title_controller.h"
+#include "ui/watch/home_controller.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -65,6 +66,25 @@ int coloursIn(const QImage& shot, QRect area)
     return int(colours.size());
 }
 
+// Taps the first tile of a type once the rows stand still, until its title screen opens.
+bool openTile(QQuickWindow* window, const QString& type)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QQuickItem* tile = nullptr;
+        if (!QTest::qWaitFor([&] { return (tile = tileOf(window, type)) != nullptr; }, 20000))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(tile));
+        if (QTest::qWaitFor(
+                [&] {
+                    return currentPage(window) &&
+                           currentPage(window)->objectName() == QLatin1String("titleScreen");
+                },
+                3000))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestTitlePlay : public QObject {
@@ -105,10 +125,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
 
+        auto* home = window->findChild<HomeController*>();
+        QVERIFY(home);
+        QTRY_VERIFY_WITH_TIMEOUT(home->rowsLoaded(), 20000);
+        QTest::qWait(500);
+
         // A series first: its title screen with seasons and episodes.
-        QTRY_VERIFY_WITH_TIMEOUT(tileOf(window, "series"), 20000);
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(tileOf(window, "series")));
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage(window) && currentPage(window)->objectName() == "titleScreen", 10000);
+        QVERIFY(openTile(window, "series"));
         auto* series = controllerOf<TitleController>(currentPage(window));
         QTRY_VERIFY_WITH_TIMEOUT(series->panel() == "full" && series->episodes()->rowCount() > 0, 30000);
         QTest::qWait(1500);
@@ -124,9 +147,7 @@ private Q_SLOTS:
         QTest::qWait(500);
 
         // Then a film, played.
-        QTRY_VERIFY_WITH_TIMEOUT(tileOf(window, "movie"), 20000);
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(tileOf(window, "movie")));
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage(window) && currentPage(window)->objectName() == "titleScreen", 10000);
+        QVERIFY(openTile(window, "movie"));
         auto* film = controllerOf<TitleController>(currentPage(window));
         QTRY_VERIFY_WITH_TIMEOUT(film->panel() == "full", 30000);
         QTest::qWait(1500);
