@@ -28,7 +28,7 @@ run: build
 DEMO := $(abspath $(BUILD))
 demo: build
 	@rm -rf $(DEMO)/demo-home && mkdir -p $(DEMO)/demo-home
-	@$(DEMO)/bin/mirsa-demo-server > $(DEMO)/demo-env & server=$$!; \
+	@$(DEMO)/bin/mirsa-demo-server --home $(DEMO)/demo-home > $(DEMO)/demo-env & server=$$!; \
 	  trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
 	  for i in $$(seq 100); do [ $$(wc -l < $(DEMO)/demo-env) -ge 6 ] && break; sleep 0.1; done; \
 	  [ $$(wc -l < $(DEMO)/demo-env) -ge 6 ] || { echo "demo: the catalogue did not start" >&2; exit 1; }; \

@@ -6,20 +6,30 @@
 // Needs an X display; without one it runs itself under xvfb-run. Whole-process and wall-clock
 // timings, so it takes no Google Benchmark flags beyond the repetition count: each repetition is
 // four pairs of first pictures (short and noisy), and the CPU is measured at most three times.
+// The CPU is measured twice for ours: the video view alone, and the player screen's session
+// with its view (what a viewing runs); the session's memory is its peak (VmHWM) above the same
+// window left idle without a player.
 #include "bare_player.h"
 #include "loop_until.h"
+#include "platform/block_on.h"
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
+#include "services/store.h"
 #include "support/test_media.h"
+#include "ui/player/player_session.h"
 #include "x_display.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,8 +38,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 extern char** environ;
 
@@ -114,21 +126,79 @@ std::optional<Startup> openOnce(const QString& file)
     return s;
 }
 
-// The child of the CPU measurement: play seconds of the file in a 1080p window, then quit.
-int playChild(const QString& file, int seconds)
+// The children of the CPU and memory measurements: play seconds of the file in a 1080p window,
+// through the video view alone ("view"), through a player session ("session"), or show the
+// window with its view and play nothing for as long ("idle"); then quit.
+// The resident memory of this process at its largest so far, in MB. (The rusage a parent gets
+// would count the parent's own memory in: Linux keeps that figure across fork and exec.)
+double peakMb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Writes the child's peak memory where its parent reads it, as it quits.
+void reportPeak(const QString& path)
+{
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [path] {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) out.write(QByteArray::number(peakMb()));
+    });
+}
+
+double readPeak(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toDouble() : 0;
+}
+
+int playChild(const QString& mode, const QString& file, int seconds, const QString& peakFile)
+{
+    reportPeak(peakFile);
     QQuickWindow window;
     window.resize(screenSize);
     auto* view = new MpvItem(window.contentItem());
     view->setSize(screenSize);
-    MpvPlayer player(MpvPlayer::Options{.video = true, .audio = false});
-    view->setPlayer(&player);
-    QObject::connect(&player, &MediaPlayer::positionChanged, [&](qint64 ms) {
+    PlayerSession::makePlayer = [](bool video) {
+        return std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = video, .audio = false});
+    };
+    if (mode == QLatin1String("idle")) {
+        window.show();
+        QTimer::singleShot(seconds * 1000, [] { QGuiApplication::quit(); });
+        return QGuiApplication::exec();
+    }
+    std::unique_ptr<MpvPlayer> player;
+    std::unique_ptr<PlayerSession> session;
+    MediaPlayer* playing = nullptr;
+    // A session keeps the learner's state: a fresh one, in a home of its own.
+    QTemporaryDir home;
+    if (mode == QLatin1String("session")) {
+        qputenv("MIRSA_HOME", home.path().toLocal8Bit());
+        blockOn(app().init());
+        session = std::make_unique<PlayerSession>();
+        session->setWindow(&window);
+        PlayerArgs args;
+        args.title = QStringLiteral("Bench");
+        args.label = QStringLiteral("1080p");
+        args.url = file;
+        args.lang = langById(QStringLiteral("de"));
+        session->open(args);
+        playing = session->player();
+    } else {
+        player = std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = true, .audio = false});
+        playing = player.get();
+    }
+    view->setPlayer(playing);
+    QObject::connect(playing, &MediaPlayer::positionChanged, [&](qint64 ms) {
         if (ms >= seconds * 1000) QGuiApplication::quit();
     });
-    QObject::connect(&player, &MediaPlayer::errorOccurred, [] { QGuiApplication::exit(1); });
+    QObject::connect(playing, &MediaPlayer::errorOccurred, [] { QGuiApplication::exit(1); });
     window.show();
-    player.openFile(file);
+    if (player) player->openFile(file);
     return QGuiApplication::exec();
 }
 
@@ -147,7 +217,7 @@ int main(int argc, char** argv)
     initMediaPlayer();
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--child-play"))
-        return playChild(args.value(2), args.value(3).toInt());
+        return playChild(args.value(2), args.value(3), args.value(4).toInt(), args.value(5));
 
     int reps = 5;
     for (const QString& a : args)
@@ -203,28 +273,88 @@ int main(int argc, char** argv)
     line("ratio first picture ours / bare client",
          QStringLiteral("%1x (goal <= 1.30x)").arg(median(ratios), 0, 'f', 2));
 
-    QList<double> ourCpu, theirCpu, cpuRatios;
+    // The session opens web addresses only: the file is served over HTTP on this machine.
+    QTcpServer http;
+    const QByteArray film = [&] {
+        QFile f(made.path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    http.listen(QHostAddress::LocalHost);
+    QObject::connect(&http, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = http.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &film] {
+                if (!socket->readAll().contains("\r\n\r\n")) return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/x-matroska\r\n"
+                              "Content-Length: " +
+                              QByteArray::number(film.size()) + "\r\nConnection: close\r\n\r\n");
+                socket->write(film);
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    const QString url = QStringLiteral("http://127.0.0.1:%1/1080p.mkv").arg(http.serverPort());
+
+    // The children run while this process serves the file, so they run on a thread of their own.
+    auto runServed = [&](const QStringList& command) {
+        ProcessCost cost;
+        std::atomic<bool> done = false;
+        std::thread t([&] {
+            cost = run(command);
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        t.join();
+        return cost;
+    };
+
+    QList<double> viewCpu, sessionCpu, theirCpu, viewRatios, sessionRatios, idleMb, viewMb,
+        playingMb;
     const int cpuRuns = std::min(reps, 3);
     for (int i = 0; i < cpuRuns; ++i) {
-        const ProcessCost a =
-            run({args.value(0), "--child-play", made.path, QString::number(playSeconds)});
-        const ProcessCost b = run({mpv, "--no-config", "--vo=gpu", "--gpu-context=x11egl",
+        const QString secs = QString::number(playSeconds);
+        const QString peak = dir.filePath(QStringLiteral("peak"));
+        const ProcessCost a = run({args.value(0), "--child-play", "view", made.path, secs, peak});
+        const double viewPeak = readPeak(peak);
+        const ProcessCost b =
+            runServed({args.value(0), "--child-play", "session", url, secs, peak});
+        const double sessionPeak = readPeak(peak);
+        const ProcessCost idle =
+            run({args.value(0), "--child-play", "idle", made.path, secs, peak});
+        const double idlePeak = readPeak(peak);
+        const ProcessCost c = run({mpv, "--no-config", "--vo=gpu", "--gpu-context=x11egl",
                                    "--hwdec=no", "--ao=null", "--geometry=1920x1080",
                                    QStringLiteral("--length=%1").arg(playSeconds), made.path});
-        if (!a.ok || !b.ok) {
-            out << "bench_player: a playback run failed (ours ok=" << a.ok << ", mpv ok=" << b.ok
+        if (!a.ok || !b.ok || !idle.ok || !c.ok) {
+            out << "bench_player: a playback run failed (view ok=" << a.ok
+                << ", session ok=" << b.ok << ", idle ok=" << idle.ok << ", mpv ok=" << c.ok
                 << ")\n";
             return 1;
         }
-        ourCpu << a.cpuMs;
-        theirCpu << b.cpuMs;
-        cpuRatios << a.cpuMs / b.cpuMs;
+        viewCpu << a.cpuMs;
+        sessionCpu << b.cpuMs;
+        theirCpu << c.cpuMs;
+        viewRatios << a.cpuMs / c.cpuMs;
+        sessionRatios << b.cpuMs / c.cpuMs;
+        idleMb << idlePeak;
+        viewMb << viewPeak;
+        playingMb << sessionPeak;
     }
     out << "CPU for " << playSeconds << " s of 1080p, whole process, medians of " << cpuRuns
         << " interleaved runs\n";
-    line("ours: CPU time", ms(median(ourCpu)));
+    line("ours, video view alone: CPU time", ms(median(viewCpu)));
+    line("ours, player session and view (served over HTTP): CPU", ms(median(sessionCpu)));
     line("mpv --vo=gpu: CPU time", ms(median(theirCpu)));
-    line("ratio CPU ours / mpv",
-         QStringLiteral("%1x (goal <= 1.20x)").arg(median(cpuRatios), 0, 'f', 2));
+    line("ratio CPU video view / mpv",
+         QStringLiteral("%1x (goal <= 1.20x)").arg(median(viewRatios), 0, 'f', 2));
+    line("ratio CPU player session / mpv",
+         QStringLiteral("%1x (goal <= 1.20x)").arg(median(sessionRatios), 0, 'f', 2));
+    auto mb = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" MB"); };
+    line("peak memory, window with the view, idle", mb(median(idleMb)));
+    line("peak memory, video view alone playing 1080p", mb(median(viewMb)));
+    line("peak memory, player session playing 1080p", mb(median(playingMb)));
+    line("memory of a playing session above idle",
+         QStringLiteral("%1 (goal <= 150 MB)").arg(mb(median(playingMb) - median(idleMb))));
     return 0;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue.h"
 
+#include "demo_films.h"
+
 #include "data/curated.h"
 #include "data/languages.h"
 #include "services/endpoints.h"
@@ -184,8 +186,9 @@ QString between(const QString& path, const QString& prefix, const QString& suffi
 
 } // namespace
 
-DemoCatalogue::DemoCatalogue()
+DemoCatalogue::DemoCatalogue(QString films)
     : _realSubs(demo::realSubtitleFiles())
+    , _films(std::move(films))
 {
     makeTitles();
     auto on = [this](const QString& pattern, auto handler) {
@@ -217,6 +220,18 @@ DemoCatalogue::DemoCatalogue()
         if (number < 70000 || k >= int(demoBooks.size())) return notFound();
         return FakeServer::png(paintPoster(bookTitle((number - 70000) / 100, k), k * 53));
     });
+    _server.route("/addon/manifest.json", [](const Request&) {
+        return FakeServer::json({{"id", "app.mirsa.demo.streams"},
+                                 {"version", "1.0.0"},
+                                 {"name", "mirsa demo films"},
+                                 {"description", "Short made-up films for every demo title"},
+                                 {"resources", {"stream"}},
+                                 {"types", {"movie", "series"}},
+                                 {"catalogs", Json::array()},
+                                 {"idPrefixes", {"tt"}}});
+    });
+    on("/addon/stream/*", std::mem_fn(&DemoCatalogue::streams));
+    on("/films/*", std::mem_fn(&DemoCatalogue::film));
     for (const bool from2016 : {false, true}) {
         // <base>/<code>/<code>_50k.txt
         const QString base = from2016 ? QStringLiteral("/freq2016/") : QStringLiteral("/freq/");
@@ -253,6 +268,11 @@ FakeServer::Response DemoCatalogue::library(const Request& r)
                  "xmlns=\"http://www.w3.org/2005/Atom\"><title>Books</title>" +
                      entries + "</feed>",
                  "application/atom+xml");
+}
+
+QString DemoCatalogue::addonLink() const
+{
+    return _server.url(QStringLiteral("/addon/manifest.json"));
 }
 
 QStringList DemoCatalogue::env() const
@@ -523,4 +543,61 @@ FakeServer::Response DemoCatalogue::poster(const Request& r)
     if (!t) return notFound();
     ++_posters;
     return FakeServer::png(paintPoster(t->name, int(_byId.value(t->id)) * 47));
+}
+
+FakeServer::Response DemoCatalogue::streams(const Request& r) const
+{
+    // /addon/stream/<type>/<id>.json: every film for every title, its language's flag marking
+    // its first audio and subtitle tracks, so the player takes the learner's language.
+    const QString type = r.path().section(u'/', 3, 3);
+    const QString id = between(r.path(), "/addon/stream/" + type + u'/', ".json");
+    Json list = Json::array();
+    if (!byId(id.section(u':', 0, 0)) || _films.isEmpty()) return FakeServer::json({{"streams", list}});
+    for (const QString& langId : demo::filmLangs()) {
+        if (!QFile::exists(demo::filmPath(_films, langId))) continue;
+        const Lang& lang = langById(langId);
+        QString flag;
+        for (const QChar c : lang.flagCountries.value(0))
+            flag += QString::fromUcs4(std::array{char32_t(0x1F1E6 + (c.unicode() - u'A'))}.data(), 1);
+        const QString gb = QStringLiteral("\U0001F1EC\U0001F1E7");
+        list.push_back(
+            {{"name", s(QStringLiteral("mirsa demo\n") + lang.name)},
+             {"description", s(QStringLiteral("Made-up film · 270p\n\U0001F310 %1 %2 \U0001F4DD %1 %2")
+                                   .arg(flag, gb))},
+             {"url", s(_server.url(QStringLiteral("/films/%1.mkv").arg(langId)))},
+             {"behaviorHints", {{"filename", s(langId + QStringLiteral(".mkv"))}}}});
+    }
+    return FakeServer::json({{"streams", list}});
+}
+
+FakeServer::Response DemoCatalogue::film(const Request& r)
+{
+    // /films/<lang>.mkv, in ranges as players ask for them.
+    const QString langId = between(r.path(), QStringLiteral("/films/"), QStringLiteral(".mkv"));
+    if (!demo::filmLangs().contains(langId) || _films.isEmpty()) return notFound();
+    if (!_filmBytes.contains(langId)) {
+        QFile file(demo::filmPath(_films, langId));
+        if (!file.open(QIODevice::ReadOnly)) return notFound();
+        _filmBytes.insert(langId, file.readAll());
+    }
+    const QByteArray& all = _filmBytes[langId];
+    const qint64 size = all.size();
+    qint64 from = 0, to = size - 1;
+    const QByteArray range = r.header("range");
+    if (range.startsWith("bytes=")) {
+        const QList<QByteArray> ends = range.mid(6).split('-');
+        from = ends.value(0).toLongLong();
+        if (!ends.value(1).isEmpty()) to = std::min(to, ends.value(1).toLongLong());
+        if (from >= size || from > to)
+            return {416, {}, {{"Content-Range", "bytes */" + QByteArray::number(size)}}};
+    }
+    Response answer = bytes(all.mid(from, to - from + 1), "video/x-matroska");
+    answer.headers << std::pair<QByteArray, QByteArray>{"Accept-Ranges", "bytes"};
+    if (!range.isEmpty()) {
+        answer.status = 206;
+        answer.headers << std::pair<QByteArray, QByteArray>{
+            "Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) +
+                                 '/' + QByteArray::number(size)};
+    }
+    return answer;
 }

@@ -2,8 +2,9 @@
 #pragma once
 
 // A made-up catalogue on 127.0.0.1 standing in for the services of the Watch tab, so the app can
-// be tried and timed without them: the catalogue and subtitles add-ons, TMDB, the word lists and
-// painted posters, each under a path of its own on one local HTTP server. Besides its own titles
+// be tried and timed without them: the catalogue and subtitles add-ons, TMDB, the word lists,
+// painted posters and a stream add-on whose streams are the demo's films (demo_films.h), each
+// under a path of its own on one local HTTP server. Besides its own titles
 // it answers every curated pick by name, so those rows fill too. Posters are painted: it needs a
 // QGuiApplication.
 
@@ -17,12 +18,15 @@
 
 class DemoCatalogue {
 public:
-    DemoCatalogue();
+    // `films`: the folder of the demo's films; without it the stream add-on offers none.
+    explicit DemoCatalogue(QString films = {});
     DemoCatalogue(const DemoCatalogue&) = delete;
     DemoCatalogue& operator=(const DemoCatalogue&) = delete;
 
     // MIRSA_<NAME>_BASE=<address> for each service it stands in for.
     QStringList env() const;
+    // The stream add-on's manifest link, as a learner would paste it into their profile.
+    QString addonLink() const;
     // Posters sent so far.
     int postersServed() const { return _posters; }
 
@@ -59,6 +63,8 @@ private:
     Response find(const Request& r) const;
     Response poster(const Request& r);
     static Response library(const Request& r);
+    Response streams(const Request& r) const;
+    Response film(const Request& r);
 
     FakeServer _server;
     QList<Title> _titles;
@@ -66,4 +72,6 @@ private:
     QHash<int, qsizetype> _byTmdb;
     QList<demo::SubtitleFile> _realSubs;
     int _posters = 0;
+    QString _films;
+    QHash<QString, QByteArray> _filmBytes; // read once, on the first request
 };

@@ -14,6 +14,7 @@
 #include "services/account.h"
 #include "services/bg_audio.h"
 #include "services/store.h"
+#include "ui/player/player_session.h"
 #include "ui/shell/engine.h"
 #include "ui/shell/fonts.h"
 #include "ui/shell/theme.h"
@@ -112,8 +113,12 @@ int main(int argc, char** argv)
     initMediaPlayer();
     initVideoOutput();
     quitOnTerminationSignals();
-    // Debounced saves still pending when the window closes or the session ends are written.
-    QObject::connect(&gui, &QCoreApplication::aboutToQuit, [] { app().flush(); });
+    // Debounced saves still pending when the window closes or the session ends are written,
+    // with what an open player still has to remember.
+    QObject::connect(&gui, &QCoreApplication::aboutToQuit, [] {
+        PlayerSession::closeAll();
+        app().flush();
+    });
     QQmlApplicationEngine engine;
     auto started = start(engine);
     return QGuiApplication::exec();

@@ -274,11 +274,15 @@ void MpvItem::setPlayer(MediaPlayer* player)
         return;
     }
     _player = mpv;
+    if (mpv) connect(mpv, &MediaPlayer::playingChanged, this, &MpvItem::updateInhibit);
     emit playerChanged();
+    updateInhibit();
     update();
 }
 
 void MpvItem::updateInhibit()
 {
-    _inhibitor.setActive(isVisible() && window() && window()->isVisible());
+    // A paused picture lets the display sleep.
+    _inhibitor.setActive(isVisible() && window() && window()->isVisible() && _player &&
+                         _player->playing());
 }

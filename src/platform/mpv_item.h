@@ -6,7 +6,7 @@
 // window), otherwise into a framebuffer of its own that is copied into place. It is drawn as an
 // opaque upright rectangle, whatever the view's opacity or rotation; items under it are drawn in
 // vain, so leave that area empty (mpv draws its own black bars). No controls and no subtitles
-// of its own; it keeps the display awake while it shows.
+// of its own; it keeps the display awake while it shows a picture that plays.
 
 #include "platform/media_player.h"
 #include "platform/screen_saver.h"

@@ -114,6 +114,10 @@ MpvPlayer::MpvPlayer(Options options, QObject* parent)
     // Decoding is in software, yet a render context loads every interop mpv has for hardware
     // decoding (VA-API, CUDA, DRM PRIME) unless told otherwise.
     option(mpvprop::gpuHwdecInterop, "no");
+    // By default the decoder runs a thread per core, each holding frames of its own: on a
+    // machine of 16 cores that is some 90 MB more for 1080p, for no faster playback. Four keep
+    // 1080p in real time.
+    option(mpvprop::decoderThreads, "4");
     if (int err = mpv_initialize(raw); err < 0) {
         qCWarning(lcPlayer) << "mpv_initialize failed:" << mpv_error_string(err);
         _mpv.reset();

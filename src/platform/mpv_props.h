@@ -43,6 +43,7 @@ inline constexpr char loadStatsOverlay[] = "load-stats-overlay";
 inline constexpr char loadOsdConsole[] = "load-osd-console";
 inline constexpr char loadAutoProfiles[] = "load-auto-profiles";
 inline constexpr char gpuHwdecInterop[] = "gpu-hwdec-interop";
+inline constexpr char decoderThreads[] = "vd-lavc-threads";
 
 // Commands.
 inline constexpr char loadfile[] = "loadfile";

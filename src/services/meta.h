@@ -6,6 +6,7 @@
 #include "services/json_read.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,12 @@ struct Episode {
 };
 
 struct Meta {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString type MEMBER type CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+
+public:
     QString id;
     QString type;
     QString name;

@@ -100,18 +100,24 @@ QCoro::Task<Json> getJson(QString url, Headers headers, std::chrono::millisecond
 
 QCoro::Task<QString> finalUrl(QString url)
 {
+    co_return (co_await followRedirects(std::move(url))).url;
+}
+
+QCoro::Task<Found> followRedirects(QString url)
+{
     constexpr int maxRounds = 6;
     QUrl current(url);
+    Answer answer;
     for (int round = 0; round < maxRounds; ++round) {
         Call call{.request = makeRequest(current, {}), .timeout = 20s};
-        const Answer answer = co_await sendOnce(std::move(call));
+        answer = co_await sendOnce(std::move(call));
         if (answer.redirect.isEmpty()) {
-            if (answer.status < 400) co_return current.toString();
+            if (answer.status < 400) co_return Found{current.toString(), answer.body};
             throw HttpFail(answer.status, url);
         }
         current = answer.redirect;
     }
-    co_return current.toString();
+    co_return Found{current.toString(), {}};
 }
 
 bool isWebAddress(const QUrl& url)

@@ -90,6 +90,12 @@ QCoro::Task<Json> getJson(QString url, Headers headers = {},
                           std::chrono::seconds ttl = 1800s);
 // Where a chain of redirects ends (at most 6 hops are followed).
 QCoro::Task<QString> finalUrl(QString url);
+// The same, with the body found there.
+struct Found {
+    QString url;
+    QByteArray body;
+};
+QCoro::Task<Found> followRedirects(QString url);
 
 // An address that may be fetched or played: http or https, with a host. Outside sources supply
 // addresses, and other schemes would reach local files (file:), inline data (data:), the

@@ -52,6 +52,7 @@ Q_SIGNALS:
     void changed(const QString& profileId, const QString& langId);
 
 private:
+    friend struct StateTestSeam; // tests/support/state_seam.h
     void write();
 
     StateFile& _file;

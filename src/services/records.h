@@ -108,6 +108,12 @@ struct Progress {
     Json toJson() const;
 };
 
+// Past 93 %, or less than 90 s to go, of a known duration (ms).
+inline bool nearlyDone(qint64 p, qint64 d)
+{
+    return d > 0 && (p > 0.93 * double(d) || d - p < 90000);
+}
+
 struct WatchEntry {
     QString k;
     QString kind = QStringLiteral("video");
@@ -129,7 +135,7 @@ struct WatchEntry {
     // What is left, in ms.
     qint64 left() const { return std::clamp(d - p, qint64(0), std::max(d, qint64(0))); }
     // Past 93 %, or less than 90 s to go, of a known duration.
-    bool nearlyDone() const { return d > 0 && (p > 0.93 * double(d) || d - p < 90000); }
+    bool nearlyDone() const { return ::nearlyDone(p, d); }
     // Watched to the end with nothing to go on with.
     bool finished() const { return !n && nearlyDone(); }
 

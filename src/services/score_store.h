@@ -44,6 +44,7 @@ Q_SIGNALS:
     void stored(const QString& key);
 
 private:
+    friend struct StateTestSeam; // tests/support/state_seam.h
     StateFile& _file;
     QHash<QString, std::optional<Score>> _scores;
 };

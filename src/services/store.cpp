@@ -150,9 +150,9 @@ void AppState::setLevel(const QString& level)
     syncSoon();
 }
 
-void AppState::addMinutes(qint64 n)
+void AppState::addMinutes(qint64 n, const QString& langId)
 {
-    _progress.addMinutes(profileId(), langCode(), n);
+    _progress.addMinutes(profileId(), langId.isEmpty() ? langCode() : langId, n);
     syncSoon();
 }
 

@@ -108,7 +108,8 @@ public:
     void saveWord(const SavedWord& word, const QString& langId);
     void unsave(const QString& word, const QString& langId = {});
     void setLevel(const QString& level);
-    void addMinutes(qint64 n);
+    // Minutes played or read, counted into `langId` (empty: the current language).
+    void addMinutes(qint64 n, const QString& langId = {});
     // Saves and tells listeners after progress() was changed in place.
     void saveProgress();
     // The share of the title's word occurrences that the learner knows, 0 to 1.

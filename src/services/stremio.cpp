@@ -5,6 +5,8 @@
 #include "services/net.h"
 
 #include <QCoroTimer>
+#include <QHash>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTimer>
@@ -154,9 +156,84 @@ Meta _readMeta(const Json& answer, const QString& type)
 QList<StreamItem> _readStreams(const Json& answer)
 {
     QList<StreamItem> streams;
-    for (const Json& s : list(answer, "streams"))
+    const Json& given = list(answer, "streams");
+    for (const Json& s : given)
         if (auto item = readStream(s)) streams << std::move(*item);
+    // "No sources" would send the learner looking for a fault that is not there.
+    if (streams.isEmpty() && !given.empty())
+        throw AddonRefusal(QStringLiteral(
+            "This add-on only gives torrent or web links, which can\u2019t be played here"));
     return streams;
+}
+
+namespace {
+
+QStringList textList(const Json* value)
+{
+    QStringList out;
+    if (value && value->is_array())
+        for (const Json& v : *value)
+            if (v.is_string()) out << qstr(v.get<std::string>());
+    return out;
+}
+
+std::optional<QStringList> prefixList(const Json* value)
+{
+    if (!value || !value->is_array()) return std::nullopt;
+    return textList(value);
+}
+
+const QString noStreams = QStringLiteral("That add-on offers no streams for films or series");
+
+// What resolveAddonBase read in each base's manifest.
+QHash<QString, StreamOffer>& offers()
+{
+    static QHash<QString, StreamOffer> known;
+    return known;
+}
+
+} // namespace
+
+StreamOffer _readManifest(const Json& manifest)
+{
+    if (!manifest.is_object()) throw FormatError(QStringLiteral("That link gives no add-on manifest"));
+    const QStringList types = textList(field(manifest, "types"));
+    const std::optional<QStringList> prefixes = prefixList(field(manifest, "idPrefixes"));
+    StreamOffer offer;
+    // A resource is a name, using the manifest's types and prefixes, or an object with its own.
+    for (const Json& r : list(manifest, "resources")) {
+        if (r.is_string() && r.get<std::string>() == "stream") {
+            offer.resources << StreamOffer::Resource{types, prefixes};
+        } else if (r.is_object() && toText(field(r, "name")) == QStringLiteral("stream")) {
+            const Json* own = field(r, "types");
+            const Json* ownPrefixes = field(r, "idPrefixes");
+            offer.resources << StreamOffer::Resource{own ? textList(own) : types,
+                                                     ownPrefixes ? prefixList(ownPrefixes)
+                                                                 : prefixes};
+        }
+    }
+    const bool videos = std::any_of(offer.resources.cbegin(), offer.resources.cend(), [](auto& r) {
+        return r.types.contains(QLatin1String("movie")) ||
+               r.types.contains(QLatin1String("series"));
+    });
+    if (!videos) throw AddonRefusal(noStreams);
+    return offer;
+}
+
+QString StreamOffer::refusal(const QString& type, const QString& id) const
+{
+    bool typeOffered = false;
+    for (const Resource& r : resources) {
+        if (!r.types.contains(type)) continue;
+        typeOffered = true;
+        if (!r.idPrefixes) return {};
+        for (const QString& prefix : *r.idPrefixes)
+            if (id.startsWith(prefix)) return {};
+    }
+    if (!typeOffered)
+        return type == QLatin1String("movie") ? QStringLiteral("That add-on offers no streams for films")
+                                              : QStringLiteral("That add-on offers no streams for series");
+    return QStringLiteral("That add-on offers no streams for this title");
 }
 
 QList<SubFile> _readSubtitleFiles(const Json& answer)
@@ -179,21 +256,34 @@ bool StreamItem::hasSubs(const Lang& lang) const
     return anyIn(subFlags, lang);
 }
 
-QCoro::Task<QString> resolveAddonBase(QString link)
+QString _manifestUrl(QString link)
 {
     static const QString manifest = QStringLiteral("/manifest.json");
     link = link.trimmed();
-    if (link.startsWith(QLatin1String("stremio://")))
-        link.replace(0, 10, QStringLiteral("https://"));
+    if (link.startsWith(QLatin1String("stremio://"))) {
+        const QString host = QUrl(QStringLiteral("http://") + link.mid(10)).host();
+        const bool local = host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+        link.replace(0, 10, local ? QStringLiteral("http://") : QStringLiteral("https://"));
+    }
     if (!link.endsWith(QLatin1String("manifest.json")))
         link += link.endsWith(QLatin1Char('/')) ? manifest.mid(1) : manifest;
-    QString final;
+    return link;
+}
+
+QCoro::Task<QString> resolveAddonBase(QString link)
+{
+    static const QString manifest = QStringLiteral("/manifest.json");
+    net::Found found;
     try {
-        final = co_await net::finalUrl(link);
+        found = co_await net::followRedirects(_manifestUrl(std::move(link)));
     } catch (const HttpFail& f) {
         rethrowRedacted(f);
     }
-    co_return final.chopped(std::min<qsizetype>(manifest.size(), final.size()));
+    const Json answer = jsonr::parse(found.body);
+    if (answer.is_discarded()) throw FormatError(QStringLiteral("The answer is not JSON"));
+    const QString base = found.url.chopped(std::min<qsizetype>(manifest.size(), found.url.size()));
+    offers().insert(base, _readManifest(answer));
+    co_return base;
 }
 
 QCoro::Task<std::optional<Meta>> searchTitle(QString title, QString type)
@@ -239,6 +329,8 @@ QCoro::Task<Meta> fetchMeta(QString type, QString id)
 
 QCoro::Task<QList<StreamItem>> fetchStreams(QString base, QString type, QString id)
 {
+    if (const auto offer = offers().constFind(base); offer != offers().cend())
+        if (const QString why = offer->refusal(type, id); !why.isEmpty()) throw AddonRefusal(why);
     const QString url = base + QStringLiteral("/stream/") + segment(type) + QLatin1Char('/') +
                         segment(id) + QStringLiteral(".json");
     Json answer;

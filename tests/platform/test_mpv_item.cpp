@@ -82,7 +82,7 @@ private Q_SLOTS:
     void initTestCase();
     void showsThePictureOpenedBeforeTheView_data();
     void showsThePictureOpenedBeforeTheView();
-    void keepsTheDisplayAwakeWhileShown();
+    void keepsTheDisplayAwakeWhilePlaying();
     void playerGoesFirst();
     void viewGoesFirst();
 
@@ -159,7 +159,7 @@ void TestMpvItem::showsThePictureOpenedBeforeTheView()
     QCOMPARE(s.player->playerProperty("sub-visibility"), QVariant(false));
 }
 
-void TestMpvItem::keepsTheDisplayAwakeWhileShown()
+void TestMpvItem::keepsTheDisplayAwakeWhilePlaying()
 {
     // The view of the previous test gave its inhibition back as it went.
     QTRY_VERIFY(_saver.calls.isEmpty() || _saver.calls.last().startsWith("UnInhibit"));
@@ -168,23 +168,38 @@ void TestMpvItem::keepsTheDisplayAwakeWhileShown()
         Screen s;
         s.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-        QTRY_COMPARE(_saver.calls, (QStringList{"Inhibit mirsa: Playing a video"}));
+        // Shown but not playing yet: the display may sleep. (Calls of the views of earlier
+        // tests may still come in meanwhile.)
+        QTest::qWait(200);
+        QVERIFY(!s.view->keepsDisplayAwake());
+        _saver.reset();
+        QTest::qWait(200);
+        QVERIFY2(_saver.calls.isEmpty(), qPrintable(_saver.calls.join(", ")));
+        s.player->openFile(_media);
+        QTRY_COMPARE_WITH_TIMEOUT(_saver.calls, (QStringList{"Inhibit mirsa: Playing a video"}),
+                                  15000);
         QVERIFY(s.view->keepsDisplayAwake());
-        s.view->setVisible(false);
+        s.player->pause();
         QTRY_COMPARE(_saver.calls.size(), 2);
         QCOMPARE(_saver.calls.at(1), QStringLiteral("UnInhibit 41"));
-        s.view->setVisible(true);
+        QVERIFY(!s.view->keepsDisplayAwake());
+        s.player->play();
         QTRY_COMPARE(_saver.calls.size(), 3);
         QCOMPARE(_saver.calls.at(2), QStringLiteral("Inhibit mirsa: Playing a video"));
-        s.window.hide();
+        s.view->setVisible(false);
         QTRY_COMPARE(_saver.calls.size(), 4);
         QCOMPARE(_saver.calls.at(3), QStringLiteral("UnInhibit 42"));
-        s.window.show();
+        s.view->setVisible(true);
         QTRY_COMPARE(_saver.calls.size(), 5);
+        s.window.hide();
+        QTRY_COMPARE(_saver.calls.size(), 6);
+        QCOMPARE(_saver.calls.at(5), QStringLiteral("UnInhibit 43"));
+        s.window.show();
+        QTRY_COMPARE(_saver.calls.size(), 7);
     }
     // Closing the view gives the last inhibition back.
-    QTRY_COMPARE(_saver.calls.size(), 6);
-    QCOMPARE(_saver.calls.at(5), QStringLiteral("UnInhibit 43"));
+    QTRY_COMPARE(_saver.calls.size(), 8);
+    QCOMPARE(_saver.calls.at(7), QStringLiteral("UnInhibit 44"));
 }
 
 void TestMpvItem::playerGoesFirst()

@@ -4,9 +4,13 @@
 #include "platform/mpv_player.h"
 #include "services/bg_audio.h"
 #include "services/mpris.h"
+#include "services/store.h"
+#include "support/fake_player.h"
 #include "support/private_bus.h"
+#include "support/test_home.h"
 #include "support/test_media.h"
 #include "support/wait.h"
+#include "ui/player/player_session.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -108,6 +112,7 @@ private Q_SLOTS:
     void detachOnlyTheAttachedPlayer();
     void propertiesChangedReachListeners();
     void namesTheMenuEntry();
+    void videoTakesTheMediaKeysToo();
 
 private:
     std::unique_ptr<PrivateBus> _bus;
@@ -325,6 +330,44 @@ void TestBgAudio::namesTheMenuEntry()
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(reply.arguments().value(0).value<QDBusVariant>().variant().toString(),
              QStringLiteral(MIRSA_APP_ID));
+}
+
+// Not only audio: while a video plays, the media keys and the desktop's controls drive it.
+void TestBgAudio::videoTakesTheMediaKeysToo()
+{
+    // The screen's closing work writes the learner's state.
+    TestHome home;
+    wait(app().init());
+    PlayerSession::makePlayer = [](bool) { return std::make_unique<FakePlayer>(); };
+    Meta title;
+    title.id = QStringLiteral("tt1");
+    title.type = QStringLiteral("series");
+    title.name = QStringLiteral("Dark");
+    title.poster = QStringLiteral("https://img.example/poster.jpg");
+    PlayerArgs args;
+    args.title = title.name;
+    args.label = QStringLiteral("S1 E3");
+    args.url = QStringLiteral("https://cdn.example/dark3.mkv");
+    args.lang = langById(QStringLiteral("de"));
+    args.type = title.type;
+    args.videoId = QStringLiteral("tt1:1:3");
+    args.meta = title;
+    {
+        PlayerSession session;
+        session.open(args);
+        auto* player = static_cast<FakePlayer*>(session.player());
+        QCOMPARE(bgAudio()->player(), player);
+        QCOMPARE(meta("xesam:title"), QStringLiteral("S1 E3"));
+        QCOMPARE(meta("xesam:artist"), QStringLiteral("Dark"));
+        QCOMPARE(meta("mpris:artUrl"), QStringLiteral("https://img.example/poster.jpg"));
+        player->plays(true);
+        QTRY_COMPARE(status(), QStringLiteral("Playing"));
+        playerctl({QStringLiteral("pause")});
+        QTRY_VERIFY(!player->playing());
+    }
+    // Closing the screen lets go of the controls.
+    QVERIFY(!bgAudio()->player());
+    QTRY_COMPARE(status(), QStringLiteral("Stopped"));
 }
 
 QTEST_GUILESS_MAIN(TestBgAudio)

@@ -206,7 +206,7 @@ void TestProfiles::addonBaseResolvesOncePerProfile()
 {
     FakeServer addon;
     addon.route("/u/abc/manifest.json", FakeServer::redirect("/real/cfg/manifest.json"));
-    addon.route("/real/cfg/manifest.json", FakeServer::json({{"id", "x"}}));
+    addon.route("/real/cfg/manifest.json", FakeServer::json(FakeServer::addonManifest("x")));
     TestHome home;
     auto s = startedWith(home, twoProfiles);
     Profile p = s->profile();

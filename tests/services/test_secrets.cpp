@@ -272,7 +272,7 @@ void TestSecrets::whatNeedsASecretWaitsForTheKeyring()
 {
     FakeServer server;
     server.route("/u/abc/manifest.json", FakeServer::redirect("/real/cfg/manifest.json"));
-    server.route("/real/cfg/manifest.json", FakeServer::json({{"id", "x"}}));
+    server.route("/real/cfg/manifest.json", FakeServer::json(FakeServer::addonManifest()));
     server.route("/shared/scores", FakeServer::json({{"results", {{"de|tt1", nullptr}}}}));
     TestHome home;
     // Links in the clear, as an older version kept them: they are read with the preferences,

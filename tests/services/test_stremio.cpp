@@ -4,8 +4,6 @@
 #include "support/fake_server.h"
 #include "support/wait.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -63,7 +61,12 @@ private Q_SLOTS:
     void initTestCase();
     void resolvesManifestLinks_data();
     void resolvesManifestLinks();
-    void stremioSchemeBecomesHttps();
+    void stremioScheme_data();
+    void stremioScheme();
+    void stremioLinkToThisMachine();
+    void manifestOffers_data();
+    void manifestOffers();
+    void torrentOnlyStreams();
     void manifestFailuresKeepTheLinkPrivate();
     void streamFlags_data();
     void streamFlags();
@@ -116,11 +119,11 @@ void TestStremio::resolvesManifestLinks()
     QFETCH(QString, link);
     QFETCH(QString, requested);
     QFETCH(QString, base);
-    server.route("/a/manifest.json", FakeServer::json({{"id", "a"}}));
-    server.route("/b/manifest.json", FakeServer::json({{"id", "b"}}));
-    server.route("/c/manifest.json", FakeServer::json({{"id", "c"}}));
+    server.route("/a/manifest.json", FakeServer::json(FakeServer::addonManifest("a")));
+    server.route("/b/manifest.json", FakeServer::json(FakeServer::addonManifest("b")));
+    server.route("/c/manifest.json", FakeServer::json(FakeServer::addonManifest("c")));
     server.route("/d/manifest.json", FakeServer::redirect("/e/f/manifest.json"));
-    server.route("/e/f/manifest.json", FakeServer::json({{"id", "e"}}));
+    server.route("/e/f/manifest.json", FakeServer::json(FakeServer::addonManifest("e")));
     const qsizetype before = server.requests.size();
     const QString padding = link.left(link.indexOf('/'));
     const QString full = padding + server.base() + link.mid(padding.size());
@@ -128,23 +131,124 @@ void TestStremio::resolvesManifestLinks()
     QCOMPARE(server.requests.at(before).path(), requested);
 }
 
-void TestStremio::stremioSchemeBecomesHttps()
+void TestStremio::stremioScheme_data()
 {
-    // A listener that only notes the first byte: a TLS handshake record starts with 0x16.
-    QTcpServer tls;
-    QVERIFY(tls.listen(QHostAddress::LocalHost));
-    QByteArray first;
-    connect(&tls, &QTcpServer::newConnection, this, [&] {
-        QTcpSocket* s = tls.nextPendingConnection();
-        connect(s, &QTcpSocket::readyRead, s, [&first, s] {
-            if (first.isEmpty()) first = s->read(1);
-            s->abort();
-        });
-    });
-    const QString link =
-        QStringLiteral("stremio://127.0.0.1:%1/%2/manifest.json").arg(tls.serverPort()).arg(token);
-    QVERIFY_THROWS_EXCEPTION(ConnectionFail, wait(resolveAddonBase(link)));
-    QCOMPARE(first, QByteArray("\x16"));
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("fetched");
+    QTest::newRow("127.0.0.1") << "stremio://127.0.0.1:7000/manifest.json"
+                               << "http://127.0.0.1:7000/manifest.json";
+    QTest::newRow("elsewhere in 127/8") << "stremio://127.4.5.6/x"
+                                        << "http://127.4.5.6/x/manifest.json";
+    QTest::newRow("localhost") << "stremio://localhost:7000/a/" << "http://localhost:7000/a/manifest.json";
+    QTest::newRow("[::1]") << "stremio://[::1]:7000/manifest.json"
+                           << "http://[::1]:7000/manifest.json";
+    QTest::newRow("a public host") << "stremio://addon.example.org/t/manifest.json"
+                                   << "https://addon.example.org/t/manifest.json";
+    QTest::newRow("128.0.0.1") << "stremio://128.0.0.1/manifest.json"
+                               << "https://128.0.0.1/manifest.json";
+    QTest::newRow("a host named like a loopback address")
+        << "stremio://127.0.0.1.example.org/manifest.json"
+        << "https://127.0.0.1.example.org/manifest.json";
+    QTest::newRow("http stays") << " http://10.0.0.2:80/m " << "http://10.0.0.2:80/m/manifest.json";
+}
+
+void TestStremio::stremioScheme()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, fetched);
+    QCOMPARE(_manifestUrl(link), fetched);
+}
+
+void TestStremio::stremioLinkToThisMachine()
+{
+    // The install link an add-on running on this machine gives.
+    server.route("/local/manifest.json", FakeServer::json(FakeServer::addonManifest("local")));
+    const QString link = server.base().replace("http://", "stremio://") + "/local/manifest.json";
+    QCOMPARE(wait(resolveAddonBase(link)), server.url("/local"));
+}
+
+void TestStremio::manifestOffers_data()
+{
+    using J = nlohmann::ordered_json;
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QString>("linkFailure"); // empty: the link is taken
+    QTest::addColumn<QString>("movieFailure"); // asking streams for the film tt7
+    QTest::addColumn<QString>("episodeFailure"); // and for the episode tt7:1:2
+    const J valid = FakeServer::addonManifest();
+    const QString films = "That add-on offers no streams for films";
+    const QString none = "That add-on offers no streams for films or series";
+    QTest::newRow("a stream add-on") << QByteArray(valid.dump().c_str()) << "" << "" << "";
+    J subsOnly = valid;
+    subsOnly["resources"] = {"subtitles"};
+    QTest::newRow("subtitles only") << QByteArray(subsOnly.dump().c_str()) << none << "" << "";
+    J objects = valid;
+    objects["types"] = {"movie"};
+    objects["resources"] = J::array(
+        {"catalog", J{{"name", "stream"}, {"types", {"series"}}, {"idPrefixes", {"tt"}}}});
+    QTest::newRow("resources as objects, series only")
+        << QByteArray(objects.dump().c_str()) << "" << films << "";
+    J otherIds = valid;
+    otherIds["idPrefixes"] = {"kitsu:"};
+    QTest::newRow("id prefixes that exclude the title")
+        << QByteArray(otherIds.dump().c_str()) << ""
+        << "That add-on offers no streams for this title"
+        << "That add-on offers no streams for this title";
+    J channels = valid;
+    channels["types"] = {"tv", "channel"};
+    QTest::newRow("streams for other types") << QByteArray(channels.dump().c_str()) << none << ""
+                                             << "";
+    QTest::newRow("not JSON") << QByteArray("<html>hello</html>") << "The answer is not JSON" << ""
+                              << "";
+}
+
+void TestStremio::manifestOffers()
+{
+    QFETCH(QByteArray, manifest);
+    QFETCH(QString, linkFailure);
+    QFETCH(QString, movieFailure);
+    QFETCH(QString, episodeFailure);
+    const QString path = "/offer" + unique();
+    server.route(path + "/manifest.json", FakeServer::text(manifest));
+    server.route(path + "/stream/*", FakeServer::json({{"streams", {{{"url", "http://cdn/v"}}}}}));
+    QString base;
+    try {
+        base = wait(resolveAddonBase(server.url(path)));
+        QVERIFY2(linkFailure.isEmpty(), "the link was taken");
+    } catch (const Failure& f) {
+        QCOMPARE(f.text(), linkFailure);
+        return;
+    }
+    const auto ask = [&](const QString& type, const QString& id) -> QString {
+        const int before = server.count(path + "/stream/" + type + "/" + id + ".json");
+        try {
+            const qsizetype found = wait(fetchStreams(base, type, id)).size();
+            return found == 1 ? QString() : QStringLiteral("%1 streams").arg(found);
+        } catch (const AddonRefusal& f) {
+            // Refused without asking.
+            const int after = server.count(path + "/stream/" + type + "/" + id + ".json");
+            return after == before ? f.text() : QStringLiteral("asked anyway");
+        }
+    };
+    QCOMPARE(ask("movie", "tt7"), movieFailure);
+    QCOMPARE(ask("series", "tt7:1:2"), episodeFailure);
+}
+
+void TestStremio::torrentOnlyStreams()
+{
+    server.route("/add/" + token + "/stream/movie/tt8.json",
+                 FakeServer::json({{"streams",
+                                    {{{"infoHash", "abc"}, {"name", "1080p"}},
+                                     {{"externalUrl", "https://example.org/watch"}}}}}));
+    try {
+        wait(fetchStreams(server.url("/add/" + token), "movie", "tt8"));
+        QFAIL("expected AddonRefusal");
+    } catch (const AddonRefusal& f) {
+        QCOMPARE(f.text(), QStringLiteral("This add-on only gives torrent or web links, which "
+                                          "can\u2019t be played here"));
+    }
+    // No streams at all is another matter: the title has none.
+    server.route("/add/" + token + "/stream/movie/tt9.json", FakeServer::json({{"streams", Json::array()}}));
+    QVERIFY(wait(fetchStreams(server.url("/add/" + token), "movie", "tt9")).isEmpty());
 }
 
 void TestStremio::manifestFailuresKeepTheLinkPrivate()

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -160,6 +161,31 @@ void FakeServer::answer(QTcpSocket* socket, const Request& request)
     });
 }
 
+FakeServer::Handler FakeServer::ranged(QByteArray body)
+{
+    return [body = std::move(body)](const Request& request) {
+        static const QRegularExpression bytes(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+        const QRegularExpressionMatch m = bytes.match(QString::fromLatin1(request.header("range")));
+        const qint64 size = body.size();
+        Response r;
+        r.headers = {{"Accept-Ranges", "bytes"}};
+        if (!m.hasMatch()) {
+            r.body = body;
+            return r;
+        }
+        const qint64 from = m.captured(1).toLongLong();
+        const qint64 to =
+            m.captured(2).isEmpty() ? size - 1 : std::min(m.captured(2).toLongLong(), size - 1);
+        if (from >= size || to < from) return text("", 416);
+        r.status = 206;
+        r.body = body.mid(from, to - from + 1);
+        r.headers << std::pair<QByteArray, QByteArray>{
+            "Content-Range",
+            QStringLiteral("bytes %1-%2/%3").arg(from).arg(to).arg(size).toLatin1()};
+        return r;
+    };
+}
+
 void FakeServer::stream(QTcpSocket* socket, qint64 left)
 {
     // A chunk at a time, each once the last has gone out; left < 0: forever.
@@ -177,4 +203,16 @@ void FakeServer::stream(QTcpSocket* socket, qint64 left)
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, next);
     next();
+}
+
+nlohmann::ordered_json FakeServer::addonManifest(const std::string& id)
+{
+    return {{"id", id},
+            {"version", "1.0.0"},
+            {"name", "Test streams"},
+            {"description", "Streams for the tests"},
+            {"resources", {"stream"}},
+            {"types", {"movie", "series"}},
+            {"catalogs", nlohmann::ordered_json::array()},
+            {"idPrefixes", {"tt"}}};
 }

@@ -67,6 +67,12 @@ public:
     static Response png(const QImage& image);
     // A body that never ends, and one of `size` bytes sent as it is read (never held whole).
     static Response endless();
+    // A media file that answers the byte ranges a player asks for when it seeks.
+    static Handler ranged(QByteArray body);
+    // The manifest of a stream add-on for films and series of the catalogue's ids, in the form
+    // the add-on protocol asks for (id, semver version, name, resources, types, catalogs, id
+    // prefixes).
+    static nlohmann::ordered_json addonManifest(const std::string& id = "test.addon");
     static Response oversized(qint64 size);
 
 private:

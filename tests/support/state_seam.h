@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What only tests change in the app state: the pace of its timers, and a history emptied
-// between the cases that share the one app().
+// What only tests change in the app state: the pace of its timers, and the history, levels
+// and progress held in memory, emptied between the cases that share the one app().
 
 #include "services/store.h"
 
@@ -20,4 +20,8 @@ struct StateTestSeam {
                 state._history.remove(profileId, langId, e.k);
         }
     }
+
+    // Levels kept in memory only; their files stay.
+    static void forgetScores(AppState& state) { state._scores._scores.clear(); }
+    static void forgetProgress(AppState& state) { state._progress._all.clear(); }
 };

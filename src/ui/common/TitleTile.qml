@@ -2,7 +2,8 @@
 import QtQuick
 import Mirsa
 
-// A title in a row or grid: poster, level chip, name and where its levelling stands.
+// A title in a row or grid: poster, level chip, name and where its levelling stands. A tap, or
+// Space or Enter when it has the keyboard, opens its title screen.
 Item {
     id: tile
     required property int index
@@ -24,8 +25,21 @@ Item {
 
     Component.onCompleted: titles?.requestLevel(index)
 
+    function open() {
+        if (titles)
+            Nav.openTitle(titles.metaAt(index));
+    }
+    Keys.onSpacePressed: open()
+    Keys.onReturnPressed: open()
+    Keys.onEnterPressed: open()
+    Accessible.onPressAction: open()
+
     HoverHandler {
         id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: tile.open()
     }
     Poster {
         id: art

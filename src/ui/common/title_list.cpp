@@ -111,6 +111,11 @@ int TitleList::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(_shown.size());
 }
 
+Meta TitleList::metaAt(int row) const
+{
+    return row >= 0 && row < _shown.size() ? _shown[row] : Meta();
+}
+
 QVariant TitleList::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= _shown.size()) return {};

@@ -40,6 +40,8 @@ public:
     // Asks for a shown title to be levelled, after the frame being built, unless it is scored
     // or was tried already.
     Q_INVOKABLE void requestLevel(int row);
+    // The shown title of a row, as its title screen opens with it.
+    Q_INVOKABLE Meta metaAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

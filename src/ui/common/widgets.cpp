@@ -72,6 +72,8 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("profile_outline"), QChar(0xe7ff)},
         {QStringLiteral("search"), QChar(0xe8b6)},
         {QStringLiteral("play"), QChar(0xe037)},
+        {QStringLiteral("pause"), QChar(0xe034)},
+        {QStringLiteral("list"), QChar(0xe896)},
         {QStringLiteral("next"), QChar(0xe044)},
         {QStringLiteral("film"), QChar(0xe02c)},
         {QStringLiteral("edit"), QChar(0xe3c9)},

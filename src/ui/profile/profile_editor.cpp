@@ -118,15 +118,17 @@ QCoro::Task<void> ProfileEditor::saveChecked()
         std::optional<QString> failure;
         try {
             co_await resolveAddonBase(link);
-        } catch (const Failure& f) {
+        } catch (const AddonRefusal& f) {
+            // Reached, but of no use here: its own words say why.
             failure = f.text();
+        } catch (const Failure& f) {
+            failure = QStringLiteral("Couldn’t reach that link (") + f.text() + ')';
         } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+            failure = QStringLiteral("Couldn’t reach that link (") + QString::fromUtf8(e.what()) + ')';
         }
         if (!self) co_return;
         _checking = false;
-        _status = failure ? QStringLiteral("Couldn’t reach that link (") + *failure + ')'
-                          : QStringLiteral("✓ Connected");
+        _status = failure.value_or(QStringLiteral("✓ Connected"));
         Q_EMIT changed();
         if (failure) co_return;
     }

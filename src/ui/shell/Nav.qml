@@ -27,6 +27,19 @@ QtObject {
         stack.push(Qt.resolvedUrl("../read/ReaderScreen.qml"),
                    { key: key, title: title, langId: langId, loader: loader });
     }
+    // The title screen of one film or series.
+    function openTitle(meta: meta) {
+        stack.push(Qt.resolvedUrl("../title/TitleScreen.qml"), { meta: meta });
+    }
+    // The player for one title, episode or audio item; `replace` puts it in place of the page
+    // on top (the player it replaces closes).
+    function openPlayer(args: playerArgs, replace: bool) {
+        const page = Qt.resolvedUrl("../player/PlayerScreen.qml");
+        if (replace)
+            stack.replace(page, { args: args });
+        else
+            stack.push(page, { args: args });
+    }
     // Back to the tabs, whatever pages are over them; then `after`, once the page on top let go.
     function home(after) {
         if (stack.depth <= 1) {

@@ -37,6 +37,13 @@ struct LangForeign {
     QML_ANONYMOUS
 };
 
+// A catalogue title, as screens hand it to each other: `Nav.openTitle(meta)`.
+struct MetaForeign {
+    Q_GADGET
+    QML_FOREIGN(Meta)
+    QML_VALUE_TYPE(meta)
+};
+
 struct ProfileForeign {
     Q_GADGET
     QML_FOREIGN(Profile)

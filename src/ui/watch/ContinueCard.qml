@@ -3,7 +3,8 @@ import QtQuick
 import Mirsa
 
 // One title or episode to pick up again: its picture with the progress made, its name and
-// how much is left. A long press or a right click asks to remove it.
+// how much is left. A tap (or Space or Enter) opens it; a long press or a right click asks to
+// remove it.
 Item {
     id: card
     required property string title
@@ -14,6 +15,12 @@ Item {
     required property string key
     property bool podcast
     signal menu
+    signal open
+
+    Keys.onSpacePressed: card.open()
+    Keys.onReturnPressed: card.open()
+    Keys.onEnterPressed: card.open()
+    Accessible.onPressAction: card.open()
 
     implicitWidth: box.width
     implicitHeight: line.y + line.implicitHeight
@@ -63,6 +70,16 @@ Item {
             height: 4
             color: Theme.accent
         }
+        // Under the pointer the picture is outlined.
+        Rectangle {
+            objectName: "cardHover"
+            anchors.fill: parent
+            radius: box.radius
+            color: "transparent"
+            border.width: 2
+            border.color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.6)
+            visible: hover.hovered
+        }
         FocusRing {
             visible: card.activeFocus
         }
@@ -91,7 +108,12 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
     }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
     TapHandler {
+        onTapped: card.open()
         onLongPressed: card.menu()
     }
     TapHandler {

@@ -46,7 +46,11 @@ Item {
             y: 4
             podcast: shelf.podcast
             onMenu: confirm.ask(title, key)
+            onOpen: entries.open(key, player.flow)
         }
+    }
+    PlayFlowView {
+        id: player
     }
     // Made on the first request, and by file, so its types load only then.
     Loader {

@@ -31,6 +31,14 @@ Rectangle {
     radius: 14
     color: current ? Theme.current : "transparent"
 
+    // Under the pointer the card is tinted.
+    Rectangle {
+        objectName: "episodeHover"
+        anchors.fill: parent
+        radius: card.radius
+        color: Theme.surface
+        visible: hover.hovered && !card.current
+    }
     CardPicture {
         id: thumb
         objectName: "episodeThumb"
@@ -102,6 +110,7 @@ Rectangle {
         onTapped: card.hold()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
     FocusRing {}

@@ -2,6 +2,10 @@
 #include "ui/watch/continue_model.h"
 
 #include "services/store.h"
+#include "services/stremio.h"
+#include "ui/title/play_flow.h"
+
+#include <QPointer>
 
 bool isUpNext(const WatchEntry& entry)
 {
@@ -23,6 +27,21 @@ QString continuePicture(const WatchEntry& entry)
     if (entry.kind == QLatin1String("podcast")) return image;
     const QString still = entry.st.value_or(QString());
     return still.isEmpty() ? image : still;
+}
+
+ContinuePlay continuePlay(const WatchEntry& entry)
+{
+    ContinuePlay play;
+    if (isUpNext(entry)) {
+        play.videoId = *entry.n;
+        play.label = entry.nl.value_or(QStringLiteral("next episode"));
+    } else {
+        play.videoId = entry.v;
+        play.label = entry.s;
+        play.startAt = std::max<qint64>(0, entry.p - 5000);
+    }
+    play.label = play.label.section(QStringLiteral(" \u00b7 "), 0, 0);
+    return play;
 }
 
 ContinueModel::ContinueModel(QObject* parent)
@@ -63,6 +82,38 @@ QString ContinueModel::removeQuestion() const
 void ContinueModel::remove(const QString& key)
 {
     app().removeWatch(key);
+}
+
+void ContinueModel::open(const QString& key, PlayFlow* flow)
+{
+    if (_opening || !flow || flow->busy()) return;
+    for (const WatchEntry& e : std::as_const(_entries))
+        if (e.k == key && e.kind == QLatin1String("video")) {
+            openEntry(e, flow);
+            return;
+        }
+}
+
+QCoro::Task<void> ContinueModel::openEntry(WatchEntry entry, PlayFlow* flow)
+{
+    const QPointer<ContinueModel> alive(this);
+    const QPointer<PlayFlow> screen(flow);
+    _opening = true;
+    Meta meta;
+    meta.id = entry.k;
+    meta.type = entry.ty;
+    meta.name = entry.t;
+    meta.poster = entry.i;
+    try {
+        meta = co_await fetchMeta(entry.ty, entry.k);
+    } catch (const std::exception&) {
+        // It plays with what the card knows.
+    }
+    if (!alive) co_return;
+    _opening = false;
+    if (!screen) co_return;
+    const ContinuePlay play = continuePlay(entry);
+    screen->play(play.label, meta, play.videoId, false, false, play.startAt);
 }
 
 void ContinueModel::refresh()

@@ -7,7 +7,10 @@
 #include "services/records.h"
 
 #include <QAbstractListModel>
+#include <QCoroTask>
 #include <QQmlEngine>
+
+class PlayFlow;
 
 // Finished with a next episode to go on with: the card starts that one.
 bool isUpNext(const WatchEntry& entry);
@@ -15,6 +18,14 @@ bool isUpNext(const WatchEntry& entry);
 QString continueStatus(const WatchEntry& entry);
 // The still of a video, else its image; a podcast's image. Empty when there is none.
 QString continuePicture(const WatchEntry& entry);
+// What a video card plays: the next episode from where the player decides when it is up next,
+// else the same video 5 s before where it stopped (startAt −1: none).
+struct ContinuePlay {
+    QString videoId;
+    QString label;
+    qint64 startAt = -1;
+};
+ContinuePlay continuePlay(const WatchEntry& entry);
 
 class ContinueModel : public QAbstractListModel {
     Q_OBJECT
@@ -46,6 +57,9 @@ public:
     QString removeQuestion() const;
 
     Q_INVOKABLE void remove(const QString& key);
+    // Plays a video card's title through the flow, with its full details when the catalogue
+    // gives them. Taps while one is being opened are ignored.
+    Q_INVOKABLE void open(const QString& key, PlayFlow* flow);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -58,7 +72,9 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    QCoro::Task<void> openEntry(WatchEntry entry, PlayFlow* flow);
 
     QString _kind = QStringLiteral("video");
     QList<WatchEntry> _entries;
+    bool _opening = false;
 };

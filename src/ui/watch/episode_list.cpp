@@ -3,8 +3,11 @@
 
 #include "services/ecma_text.h"
 #include "services/store.h"
+#include "ui/title/follow_count.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 QCoro::Task<SeasonInfo> seasonInfo(Meta meta, int season, Lang lang)
 {
@@ -53,8 +56,27 @@ void EpisodeList::setEpisodes(QList<Episode> episodes)
 void EpisodeList::setInfo(SeasonInfo info)
 {
     _info = std::move(info);
+    refreshScores();
+}
+
+void EpisodeList::refreshScores()
+{
     if (!_episodes.isEmpty()) Q_EMIT dataChanged(index(0), index(int(_episodes.size()) - 1));
 }
+
+namespace {
+
+// "82% of words known · 23 words to 95 %"; empty for an episode without a score of its own or
+// with an estimated one.
+QString knownLine(const std::optional<Score>& score)
+{
+    if (!score || score->estimated()) return {};
+    const long percent = std::lround(100 * app().knownShare(*score));
+    return QStringLiteral("%1% of words known \u00b7 ").arg(percent) +
+           followCount(*score, app().progress()).brief();
+}
+
+} // namespace
 
 int EpisodeList::rowCount(const QModelIndex& parent) const
 {
@@ -73,6 +95,12 @@ QVariant EpisodeList::data(const QModelIndex& index, int role) const
         return QString::number(e.number) + QStringLiteral(". ") + episodeTitle(e, info);
     case SynopsisRole: return episodeSynopsis(e, info);
     case PictureRole: return episodePicture(e, info);
+    case LabelRole: return e.label();
+    case LevelRole: {
+        const auto score = app().scoreOf(e.id);
+        return score ? score->level : QString();
+    }
+    case KnownRole: return knownLine(app().scoreOf(e.id));
     }
     return {};
 }
@@ -82,5 +110,8 @@ QHash<int, QByteArray> EpisodeList::roleNames() const
     return {{IdRole, "episodeId"},
             {HeadingRole, "heading"},
             {SynopsisRole, "synopsis"},
-            {PictureRole, "picture"}};
+            {PictureRole, "picture"},
+            {LabelRole, "label"},
+            {LevelRole, "level"},
+            {KnownRole, "known"}};
 }

@@ -24,19 +24,29 @@ QString episodeSynopsis(const Episode& episode, const std::optional<SeasonEpisod
 QString episodePicture(const Episode& episode, const std::optional<SeasonEpisode>& info);
 
 // A season's episodes as their cards show them; the texts improve once the season's
-// information arrives.
+// information arrives. Each episode's own level shows once it has one (refreshScores).
 class EpisodeList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("lists are made by their screens")
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, HeadingRole, SynopsisRole, PictureRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        HeadingRole,
+        SynopsisRole,
+        PictureRole,
+        LabelRole,
+        LevelRole,
+        KnownRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
     void setEpisodes(QList<Episode> episodes);
     void setInfo(SeasonInfo info);
+    // Scores or known words changed: the level lines are read again.
+    void refreshScores();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

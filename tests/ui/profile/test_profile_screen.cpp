@@ -120,11 +120,15 @@ private Q_SLOTS:
     {
         home = std::make_unique<TestHome>();
         addon = std::make_unique<FakeServer>();
-        addon->route("/ok/manifest.json", FakeServer::json({{"id", "test.addon"}}));
+        addon->route("/ok/manifest.json", FakeServer::json(FakeServer::addonManifest()));
         addon->route("/missing/manifest.json", FakeServer::text("no such add-on", 404));
         addon->route("/moved/manifest.json",
                      FakeServer::redirect(addon->url("/real/manifest.json")));
-        addon->route("/real/manifest.json", FakeServer::json({{"id", "test.addon"}}));
+        addon->route("/real/manifest.json", FakeServer::json(FakeServer::addonManifest()));
+        auto subtitlesOnly = FakeServer::addonManifest("subs.only");
+        subtitlesOnly["resources"] = {"subtitles"};
+        addon->route("/subs/manifest.json", FakeServer::json(subtitlesOnly));
+        addon->route("/page/manifest.json", FakeServer::text("<html>sign in</html>"));
         blockOn(app().init());
     }
     void init() { keepOnlyFirstProfile(); }
@@ -315,6 +319,10 @@ void TestProfileScreen::manifestCheck_data()
                          << "Couldn’t reach that link (HTTP 404)" << false;
     QTest::newRow("redirect to a manifest") << "/moved/manifest.json"
                                             << "✓ Connected" << true;
+    QTest::newRow("subtitles only") << "/subs/manifest.json"
+                                    << "That add-on offers no streams for films or series" << false;
+    QTest::newRow("not a manifest") << "/page/manifest.json"
+                                    << "Couldn’t reach that link (The answer is not JSON)" << false;
 }
 
 void TestProfileScreen::manifestCheck()

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// One viewing on the player screen, from opening to closing: the player's reports, the place
+// kept in the watch history, broken streams, the next episode, full screen, the keys, the
+// question on leaving, and the closing work (minutes played, levelling from the lines heard).
+// The page draws what this holds; everything here runs on the UI thread.
+
+#include "data/languages.h"
+#include "platform/media_player.h"
+#include "services/meta.h"
+#include "services/scoring.h"
+#include "services/stremio.h"
+#include "services/subs.h"
+#include "ui/player/player_args.h"
+#include "ui/player/player_timers.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FreqList;
+
+class PlayerSession : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a page's controller makes its session")
+    Q_PROPERTY(MediaPlayer* player READ player CONSTANT)
+    Q_PROPERTY(bool full READ full NOTIFY changed)
+    Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY changed)
+    Q_PROPERTY(bool canLeave READ canLeave NOTIFY changed)
+    // The question on leaving is open: the page shows its sheet until answer() is called.
+    Q_PROPERTY(bool asking READ asking NOTIFY changed)
+    // The next-episode bar's text; empty while there is no bar.
+    Q_PROPERTY(QString nextText READ nextText NOTIFY changed)
+    // The window that full screen switches and whose keys the screen takes; the page sets it.
+    Q_PROPERTY(QWindow* window READ window WRITE setWindow NOTIFY changed)
+    // The page-level keys go to the screen before any control of it (a focused button must not
+    // take Space, a list not the arrows); off while something is open over the screen.
+    Q_PROPERTY(bool keysEnabled MEMBER _keysEnabled NOTIFY changed)
+    // The target language's English name.
+    Q_PROPERTY(QString langName READ langName NOTIFY changed)
+
+public:
+    // The player of a screen: with a picture, or audio only (a player made for a picture waits
+    // for a video view that an audio screen never has).
+    using PlayerMaker = std::function<std::unique_ptr<MediaPlayer>(bool video)>;
+    // Where the players come from; none: libmpv. Tests set it.
+    static inline PlayerMaker makePlayer;
+
+    static constexpr qint64 jumpMs = 1500;          // a position report further off is a jump
+    static constexpr qint64 rememberFromMs = 30000; // a title merely opened is not remembered
+    static constexpr qint64 askAfterMs = 240000;    // playing time before the question
+    static constexpr int heardLinesToLevel = 40;
+    static constexpr int linesToAsk = 20;
+
+    explicit PlayerSession(QObject* parent = nullptr);
+    ~PlayerSession() override;
+
+    // Opening: subscribes to the player, starts remembering and opens the media.
+    void open(PlayerArgs args);
+    // Closing: remembers the place, adds the minutes and levels what was heard. Idempotent.
+    Q_INVOKABLE void dispose();
+    // Runs the closing work of every open screen; for quitting, before the state is written.
+    static void closeAll();
+
+    MediaPlayer* player() const { return _player.get(); }
+    const PlayerArgs& args() const { return _args; }
+    QString langName() const { return _args.lang.name; }
+    bool full() const { return _full; }
+    bool controlsShown() const { return _controlsShown; }
+    bool canLeave() const { return _canLeave; }
+    bool asking() const { return _asking; }
+    QString nextText() const { return _nextText; }
+    QWindow* window() const { return _window; }
+    void setWindow(QWindow* window);
+    qint64 watchedMs() const { return _watched.elapsedMs(); }
+    int cueIdx() const { return _cueIdx; }
+    double volume() const { return _volume; }
+    double rate() const { return _rate; }
+    QString fileLine() const { return _fileLine; }
+    const QStringList& heardLines() const { return _heardSet; }
+    QString source() const { return _source; }
+    // The language's frequency list has come: lines can be marked and levelled.
+    bool freqLoaded() const { return _freq != nullptr; }
+
+    // The lines' sources (subtitle tracks, online files, the subtitle maker) set them here.
+    void useCues(QList<Cue> cues, const QString& source);
+    void useFileLines();
+    void setAutoPause(bool on);
+
+    // The page-level keys; true when the key was one of them.
+    Q_INVOKABLE bool handleKey(int key, int modifiers = 0);
+    // Every refused attempt to close the screen: asks the question when it should, then leaves.
+    Q_INVOKABLE void attemptClose();
+    // The question's answer (0 to 1), or a negative value for Skip or a dismissed sheet.
+    Q_INVOKABLE void answer(double followed);
+    Q_INVOKABLE void cancelNext();
+    Q_INVOKABLE void setFull(bool on);
+    Q_INVOKABLE void showControls();
+    Q_INVOKABLE void setVolume(double volume);
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void setRate(double rate);
+    Q_INVOKABLE void seekCue(int index);
+    Q_INVOKABLE void replay();
+    Q_INVOKABLE void changeSource();
+    Q_INVOKABLE void switchTo(const QString& videoId, const QString& label);
+    // The play flow asked for by switchRequested has ended, with a new screen in this one's
+    // place or, when it found no stream, without.
+    Q_INVOKABLE void switchEnded();
+
+Q_SIGNALS:
+    void changed();
+    // The question sheet is to open.
+    void questionAsked();
+    // The screen may close now: the page leaves.
+    void leaveRequested();
+    // Another episode or another source of this title is to open in this screen's place
+    // (startAtMs < 0: none); the page runs the play flow and then calls switchEnded().
+    void switchRequested(const QString& label, const Meta& meta, const QString& videoId,
+                         bool choose, qint64 startAtMs);
+    // Hooks of the lines' sources: the player listed its tracks; the online subtitles of this
+    // video are wanted; the subtitle maker may start.
+    void tracksReported();
+    void onlineSubsWanted();
+    void autoSubsDue();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _onPos(qint64 position);
+    void _onSubtitleTexts(const QStringList& texts);
+    void _onCompleted();
+    void _remember(bool atEnd = false);
+    void _finish();
+    void _onError(const QString& message);
+    void _maybeNextEpisode();
+    void _tickNext();
+    QString _nextBarText() const;
+    void _switchTo(const QString& videoId, const QString& label, bool choose,
+                   std::optional<qint64> startAt);
+    void _applyFull(bool on);
+    QCoro::Task<void> _askHowMuch();
+    void leave();
+    QString _levelKey() const;
+    int _epIndex() const;
+    const QList<Episode>& _episodes() const;
+    void _attachMediaControls();
+
+    PlayerArgs _args;
+    std::unique_ptr<MediaPlayer> _player;
+    QList<QMetaObject::Connection> _subs;
+    std::shared_ptr<FreqList> _freq;
+    std::optional<QList<Cue>> _cues;
+    QString _source;
+    QString _fileLine;
+    QString _fileEnLine;
+    QStringList _heardSet; // in order of first hearing
+    QSet<QString> _heardIndex;
+    bool _fromFile = false;
+    bool _autoPause = false;
+    double _rate = 1.0;
+    double _volume = 100;
+    double _unmuted = 100;
+    bool _full = false;
+    bool _controlsShown = true;
+    QTimer _hideTimer;
+    int _offsetMs = 0;
+    qint64 _pos = 0;
+    qint64 _dur = 0;
+    bool _playing = false;
+    bool _buffering = true;
+    qint64 _buffered = 0;
+    int _cueIdx = -1;
+    int _pausedAfter = -2;
+    Stopwatch _watched;
+    int _spokenIdx = -1;
+    qint64 _lastPos = 0;
+    QString _prevFileLine;
+    bool _errorShown = false;
+    QTimer _rememberTimer;
+    QTimer _nextTimer;
+    int _nextLeft = 0;
+    QString _nextText;
+    bool _switching = false;
+    bool _canLeave = false;
+    bool _checking = false; // from a refused close until the screen may leave
+    bool _asking = false;
+    std::optional<Score> _checkScore; // the level the open question is about
+    bool _disposed = false;
+    // The place playback started from; nothing is remembered until it has moved past it.
+    qint64 _startMs = 0;
+    bool _movedPastStart = false;
+    QPointer<QWindow> _window;
+    bool _keysEnabled = true;
+    Qt::WindowStates _windowBefore = Qt::WindowNoState;
+};
