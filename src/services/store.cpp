@@ -18,37 +18,22 @@ AppState& app()
 
 AppState::AppState()
 {
-    for (QTimer* t : {&_historyTimer, &_progressTimer, &_syncTimer, &_askTimer, &_resumeTimer})
+    for (QTimer* t : {&_syncTimer, &_askTimer, &_resumeTimer})
         t->setSingleShot(true);
     connect(&_askTimer, &QTimer::timeout, this, [this] { _askShared(); });
     connect(&_resumeTimer, &QTimer::timeout, this, [this] {
         notifyListeners();
         _pump();
     });
-    connect(&_progressTimer, &QTimer::timeout, this, &AppState::writeProgress);
-    connect(&_historyTimer, &QTimer::timeout, this, &AppState::writeHistory);
     connect(&_syncTimer, &QTimer::timeout, this, &AppState::syncInBackground);
 }
 
 void AppState::flush()
 {
-    if (_progressTimer.isActive()) {
-        _progressTimer.stop();
-        writeProgress();
-    }
-    if (_historyTimer.isActive()) {
-        _historyTimer.stop();
-        writeHistory();
-    }
+    // A failure is told through the store's report, as at every write.
+    if (RecordStore* r = records(); r && r->flush())
+        logLine(QStringLiteral("quitting with changes the record file did not take"));
     secret_store::finishWrites(keyringWait);
-}
-
-void AppState::write(const QString& key, const QString& value)
-{
-    if (!_prefs || _readOnly) return;
-    _prefs->setValue(key, value);
-    // Every save writes every value again, so the next change retries a failed one.
-    setSaveProblem(_prefs->save());
 }
 
 void AppState::setSaveProblem(const std::optional<QString>& failure)
@@ -56,8 +41,8 @@ void AppState::setSaveProblem(const std::optional<QString>& failure)
     // Told once when saving starts failing, and again only after it has worked in between.
     if (failure.has_value() == !_saveProblem.isEmpty()) return;
     if (failure) {
-        logLine(
-            QStringLiteral("could not save preferences (%1): %2").arg(_prefs->path(), *failure));
+        logLine(QStringLiteral("could not save the records (%1): %2")
+                    .arg(_records ? _records->path() : QString(), *failure));
         QString reason = *failure;
         // The system's "No space left on device" reads on after the colon.
         if (reason.size() > 1 && reason[1].isLower()) reason[0] = reason[0].toLower();
@@ -150,7 +135,8 @@ void AppState::openPrefs()
                                 .arg(copy);
     }
     if (!refusal.isEmpty()) {
-        _prefs->keep(refusal);
+        // Nothing is written: a record file made now would stand in for the old file's records.
+        _records.reset();
         if (!_readOnly) setSaveProblem(refusal);
     }
 }
@@ -184,38 +170,56 @@ void AppState::loadKey(const char* key, bool wantList, ReadAll&& readAll)
         recover(QLatin1String(key), raw, QStringLiteral("%1 record(s) were left out").arg(dropped));
 }
 
-QCoro::Task<void> AppState::init(Access access)
+void AppState::openRecords()
 {
-    _readOnly = access == ReadOnly;
-    _dir = QDir(prefs::supportDir());
-    _hasDir = true;
-    makePrivateDir(_dir.path());
+    const QString path = _dir.filePath(RecordStore::fileName());
+    if (_readOnly && !QFileInfo::exists(path)) return; // an older version's preferences alone
+    _records = std::make_unique<RecordStore>(path, _readOnly);
+    if (const QString error = _records->openError(); !error.isEmpty()) {
+        // Never written while it cannot be read: what it holds stays for the next start.
+        const QString refusal = QStringLiteral("the record file can't be opened (%1)").arg(error);
+        logLine(QStringLiteral("start-up: %1: %2").arg(path, refusal));
+        if (!_readOnly) setSaveProblem(refusal);
+        _records.reset();
+        return;
+    }
+    _records->onOutcome([this](const std::optional<QString>& failure) { setSaveProblem(failure); });
+}
+
+void AppState::loadRecords()
+{
+    RecordStore::Contents stored = _records->load();
+    int dropped = stored.dropped;
+    for (const Json& record : stored.profiles) {
+        try {
+            profiles.append(Profile::fromJson(record));
+        } catch (const Failure&) {
+            ++dropped;
+        }
+    }
+    allProgress = std::move(stored.progress);
+    history = std::move(stored.history);
+    metas = std::move(stored.metas);
+    if (dropped > 0)
+        logLine(QStringLiteral("start-up: %1 record(s) of %2 could not be read and were left out")
+                    .arg(dropped)
+                    .arg(_records->path()));
+    profileId = stored.settings.value(QStringLiteral("profileId"));
+    langCode = stored.settings.value(QStringLiteral("lang"));
+    retirePrefs(); // moved at an earlier start whose last step did not get done
+}
+
+void AppState::loadPrefs()
+{
     openPrefs();
-
-    makePrivateDir(scoreDir().path());
-    removeOldScoreDirs();
-
     loadKey("profiles", true, [this](const Json& list, auto each) {
         QList<Profile> read;
         for (const Json& e : list)
             each([&] { read.append(Profile::fromJson(e)); });
         profiles = read;
     });
-    if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
-    for (Profile& p : profiles)
-        if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
-
-    // Before anything can save the profiles, which writes the active one with them.
-    profileId = _prefs->value(QStringLiteral("profileId"), profiles.first().id);
-    if (std::none_of(profiles.cbegin(), profiles.cend(),
-                     [this](const Profile& p) { return p.id == profileId; }))
-        profileId = profiles.first().id;
-
-    langCode = _prefs->contains(QStringLiteral("lang"))
-                   ? _prefs->value(QStringLiteral("lang"))
-                   : profile().langs.value(0, QStringLiteral("de"));
-    co_await loadSecrets();
-
+    profileId = _prefs->value(QStringLiteral("profileId"));
+    langCode = _prefs->value(QStringLiteral("lang"));
     loadKey("progress", false, [this](const Json& map, auto each) {
         for (const auto& [key, value] : map.items())
             each([&](int& dropped) {
@@ -241,6 +245,78 @@ QCoro::Task<void> AppState::init(Access access)
                 metas.insert(jsonr::qstr(key), Meta::fromJson(value, QStringLiteral("series")));
             });
     });
+}
 
+QList<Json> AppState::profileRecords()
+{
+    QList<Json> out;
+    for (const Profile& p : profiles)
+        out << p.toJson();
+    return out;
+}
+
+void AppState::moveIntoRecords()
+{
+    RecordStore* r = records();
+    if (!r) return;
+    r->hold();
+    // As read: keys an older version kept in the clear leave once the keyring holds them.
+    r->setProfiles(profileRecords());
+    r->setSetting(QStringLiteral("profileId"), profileId);
+    if (_prefs->contains(QStringLiteral("lang"))) r->setSetting(QStringLiteral("lang"), langCode);
+    for (auto it = allProgress.cbegin(); it != allProgress.cend(); ++it)
+        r->setProgress(it.key(), *it);
+    for (auto it = history.cbegin(); it != history.cend(); ++it)
+        r->setHistory(it.key(), *it);
+    for (auto it = metas.cbegin(); it != metas.cend(); ++it)
+        r->setMeta(it.key(), *it);
+    r->markPopulated();
+    r->release();
+    // When the disk refuses it, the move stays queued and is tried again with every write; the
+    // old file stays where it is until a start finds the move done.
+    if (!r->flush()) retirePrefs();
+}
+
+void AppState::retirePrefs() const
+{
+    const QString old = prefs::filePath();
+    if (_readOnly || !QFileInfo::exists(old)) return;
+    const QString kept = old + QStringLiteral(".bak");
+    QFile::remove(kept);
+    if (!QFile::rename(old, kept))
+        logLine(QStringLiteral("could not rename %1 to %2").arg(old, kept));
+    else
+        QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QCoro::Task<void> AppState::init(Access access)
+{
+    _readOnly = access == ReadOnly;
+    _dir = QDir(prefs::supportDir());
+    _hasDir = true;
+    makePrivateDir(_dir.path());
+
+    makePrivateDir(scoreDir().path());
+    removeOldScoreDirs();
+
+    openRecords();
+    const bool moving = !_records || !_records->populated();
+    if (moving)
+        loadPrefs();
+    else
+        loadRecords();
+
+    if (profiles.isEmpty()) profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
+    for (Profile& p : profiles)
+        if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
+    // Before anything can save the profiles, which writes the active one with them.
+    if (std::none_of(profiles.cbegin(), profiles.cend(),
+                     [this](const Profile& p) { return p.id == profileId; }))
+        profileId = profiles.first().id;
+    // The stored language stands even where the profile does not learn it.
+    if (langCode.isEmpty()) langCode = profile().langs.value(0, QStringLiteral("de"));
+    if (moving) moveIntoRecords();
+
+    co_await loadSecrets();
     notifyListeners();
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 // AppState: everything that outlives a screen, loaded once at start-up. Every mutating
-// operation changes its fields, saves (at once or debounced), asks for a sync where synced
-// data changed, and emits changed() last.
+// operation changes its fields, writes the rows that changed to the record file (which writes
+// them behind the UI thread), asks for a sync where synced data changed, and emits changed()
+// last.
 
 #include "data/languages.h"
 #include "platform/prefs.h"
 #include "services/meta.h"
+#include "services/record_store.h"
 #include "services/records.h"
 #include "services/scoring.h"
 
@@ -32,7 +34,7 @@ class AppState : public QObject {
     Q_PROPERTY(QString langCode READ langCodeValue NOTIFY changed)
     Q_PROPERTY(QStringList startupNotes READ startupNotesValue NOTIFY changed)
     Q_PROPERTY(bool secretsVolatile READ secretsVolatile NOTIFY changed)
-    // "mirsa can't save your changes: <reason>" while the preferences cannot be saved, else empty.
+    // "mirsa can't save your changes: <reason>" while the records cannot be saved, else empty.
     Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
     // The active profile's languages, as QML reads them.
     Q_PROPERTY(QVariantList myLangs READ myLangList NOTIFY changed)
@@ -60,13 +62,15 @@ public:
 
     enum Access {
         ReadWrite,
-        // Never writes the preferences or the keyring: for commands that only read the state.
+        // Never writes the records or the keyring: for commands that only read the state.
         ReadOnly,
     };
-    // Loads the state from the preferences store, the keyring and the support directory.
+    // Loads the state from the record file (at the first start, from the preferences file of
+    // an older version, whose records move into the record file), the keyring and the support
+    // directory.
     QCoro::Task<void> init(Access access = ReadWrite);
-    // Writes what the debounce timers still hold and waits (at most keyringWait) for keys still
-    // on their way to the keyring; called when the app quits.
+    // Writes what is still on its way to the record file, and waits (at most keyringWait) for
+    // keys still on their way to the keyring; called when the app quits.
     void flush();
 
     const Profile& profile() const;
@@ -97,11 +101,15 @@ public:
     // Progress and saved words; an empty language id means the current language.
     Progress& progressFor(const QString& langId);
     void markKnown(const QString& word, const QString& langId = {});
+    // Takes the word out of the known set.
+    void forgetKnown(const QString& word, const QString& langId = {});
     void saveWord(const SavedWord& word, const QString& langId);
     void unsave(const QString& word, const QString& langId = {});
     void setLevel(const QString& level);
     void addMinutes(qint64 n);
-    void saveProgress();
+    // Saves the progress record's own fields (level, base rank, checks, minutes); the words
+    // are saved by the operations that change them.
+    void saveProgress(const QString& langId = {});
     // The share of the title's word occurrences that the learner knows, 0 to 1.
     double knownShare(const Score& score, const QString& langId = {});
     // Up to 12 words to learn first, most frequent first, in the current language.
@@ -155,6 +163,13 @@ Q_SIGNALS:
     void saveProblemChanged();
     // Levelling a title on this device failed in a way that pauses the queue.
     void levellingPaused(const QString& key, const QString& failure);
+    // A word joined or left the known or the saved list of the progress under `key`, at `row`.
+    void knownInserted(const QString& key, int row);
+    void knownRemoved(const QString& key, int row);
+    void savedInserted(const QString& key, int row);
+    void savedRemoved(const QString& key, int row);
+    // The lists of the progress under `key` changed all at once (a merged sync document).
+    void wordsReset(const QString& key);
 
 private:
     QString langCodeValue() const { return langCode; }
@@ -162,6 +177,21 @@ private:
     QVariantList myLangList() const;
 
     void removeOldScoreDirs() const;
+    void openRecords();
+    void loadRecords();
+    void loadPrefs();
+    // Writes everything loaded from the preferences file into the record file, in one
+    // transaction, and keeps the old file as <name>.bak once that is done.
+    void moveIntoRecords();
+    void retirePrefs() const;
+    // The record file to write to; none when read-only or when nothing may be written.
+    RecordStore* records() const { return _readOnly ? nullptr : _records.get(); }
+    QString progressKey(const QString& langId) const
+    {
+        return profileId + QLatin1Char('|') + (langId.isEmpty() ? langCode : langId);
+    }
+    // Takes the word out of the saved list, telling where it was.
+    void dropSaved(const QString& key, const QString& word);
     void openPrefs();
     template <typename ReadAll> void loadKey(const char* key, bool wantList, ReadAll&& readAll);
     // Keeps stored bytes that cannot be read as recovered/<name>-<time>.<suffix>; gives the
@@ -175,9 +205,7 @@ private:
     void _saveProfiles();
     // Puts a credential into the keyring unless it holds it or is being given it already.
     void storeSecret(const QString& key, const QString& value);
-    void writeProgress();
-    void writeHistory();
-    void write(const QString& key, const QString& value);
+    QList<Json> profileRecords();
 
     struct Job {
         Meta meta;
@@ -201,7 +229,8 @@ private:
     QDateTime _pausedUntil = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     QTimer _resumeTimer;
 
-    std::unique_ptr<prefs::Store> _prefs;
+    std::unique_ptr<prefs::Store> _prefs; // an older version's file, read once to move it
+    std::unique_ptr<RecordStore> _records;
     QDir _dir;
     bool _hasDir = false;
     bool _readOnly = false;
@@ -217,8 +246,6 @@ private:
     // Indexer keys that an older version kept in the keyring under the indexer's name, by the
     // keyring key they move to.
     QHash<QString, QString> _movingFrom;
-    QTimer _historyTimer;
-    QTimer _progressTimer;
     QTimer _syncTimer;
     QDeadlineTimer _syncBy; // the latest moment for the sync of the changes made so far
 };

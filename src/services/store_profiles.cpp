@@ -118,12 +118,12 @@ bool AppState::avatarAllowed(const QString& path) const
 void AppState::_saveProfiles()
 {
     if (_readOnly) return; // not even the keyring
-    Json list = Json::array();
+    QList<Json> list;
     for (const Profile& stored : profiles) {
         Profile p = stored;
         for (const auto& [key, field] : secretsOf(p)) {
             storeSecret(key, *field);
-            // The preferences never get a credential: only one an older version left there
+            // The records never get a credential: only one an older version left there
             // stays, as long as it is the one in use and no keyring has taken it.
             if (_plainSecrets.value(key) != *field) _plainSecrets.remove(key);
             *field = _plainSecrets.value(key);
@@ -136,8 +136,12 @@ void AppState::_saveProfiles()
                 json["indexers"][size_t(n)].erase("id");
         list.push_back(json);
     }
-    write(QStringLiteral("profiles"), QString::fromStdString(list.dump()));
-    write(QStringLiteral("profileId"), profileId);
+    RecordStore* r = records();
+    if (!r) return;
+    r->hold();
+    r->setProfiles(list);
+    r->setSetting(QStringLiteral("profileId"), profileId);
+    r->release();
 }
 
 void AppState::storeSecret(const QString& key, const QString& value)
@@ -157,7 +161,9 @@ void AppState::storeSecret(const QString& key, const QString& value)
         const bool plainGone = _plainSecrets.value(key) == value && _plainSecrets.remove(key);
         if (old.isEmpty() && !plainGone) return;
         _saveProfiles();
-        if (!old.isEmpty() && _saveProblem.isEmpty() && !_movingFrom.values().contains(old))
+        // The old entry goes only once the record naming the new one is on disk.
+        RecordStore* r = records();
+        if (!old.isEmpty() && r && !r->flush() && !_movingFrom.values().contains(old))
             secret_store::write(old, QString());
     });
 }
@@ -234,7 +240,7 @@ void AppState::updateProfile(const Profile& changed)
 void AppState::setLang(const QString& id)
 {
     langCode = id;
-    write(QStringLiteral("lang"), id);
+    if (RecordStore* r = records()) r->setSetting(QStringLiteral("lang"), id);
     notifyListeners();
 }
 

@@ -6,52 +6,74 @@
 
 #include <cmath>
 
-namespace {
-
-void dropSaved(Progress& p, const QString& word)
-{
-    p.saved.removeIf([&](const SavedWord& s) { return s.w == word; });
-}
-
-// Stored maps are written in a stable order, so the file does not churn between saves.
-template <typename Map> QStringList sortedKeys(const Map& map)
-{
-    QStringList keys = map.keys();
-    keys.sort();
-    return keys;
-}
-
-} // namespace
-
 Progress& AppState::progressFor(const QString& langId)
 {
-    return allProgress[profileId + QLatin1Char('|') + (langId.isEmpty() ? langCode : langId)];
+    return allProgress[progressKey(langId)];
+}
+
+void AppState::dropSaved(const QString& key, const QString& word)
+{
+    if (const qsizetype row = allProgress[key].saved.remove(word); row >= 0) {
+        if (RecordStore* r = records()) r->dropSaved(key, word);
+        Q_EMIT savedRemoved(key, int(row));
+    }
 }
 
 void AppState::markKnown(const QString& word, const QString& langId)
 {
-    Progress& p = progressFor(langId);
-    p.known.insert(word);
-    p.unknown.remove(word);
-    dropSaved(p, word);
-    saveProgress();
+    const QString key = progressKey(langId);
+    Progress& p = allProgress[key];
+    RecordStore* r = records();
+    if (r) r->hold();
+    if (!p.known.contains(word)) {
+        p.known.insert(word);
+        if (r) r->addKnown(key, word);
+        Q_EMIT knownInserted(key, int(p.known.size() - 1));
+    }
+    if (p.unknown.remove(word) >= 0 && r) r->dropUnknown(key, word);
+    dropSaved(key, word);
+    saveProgress(langId);
+    if (r) r->release();
+    notifyListeners();
+}
+
+void AppState::forgetKnown(const QString& word, const QString& langId)
+{
+    const QString key = progressKey(langId);
+    RecordStore* r = records();
+    if (r) r->hold();
+    if (const qsizetype row = allProgress[key].known.remove(word); row >= 0) {
+        if (r) r->dropKnown(key, word);
+        Q_EMIT knownRemoved(key, int(row));
+    }
+    saveProgress(langId);
+    if (r) r->release();
     notifyListeners();
 }
 
 void AppState::saveWord(const SavedWord& word, const QString& langId)
 {
-    Progress& p = progressFor(langId);
-    dropSaved(p, word.w);
+    const QString key = progressKey(langId);
+    Progress& p = allProgress[key];
+    RecordStore* r = records();
+    if (r) r->hold();
+    dropSaved(key, word.w);
     p.saved.prepend(word);
-    p.known.remove(word.w);
-    saveProgress();
+    if (r) r->addSaved(key, word);
+    Q_EMIT savedInserted(key, 0);
+    if (const qsizetype row = p.known.remove(word.w); row >= 0) {
+        if (r) r->dropKnown(key, word.w);
+        Q_EMIT knownRemoved(key, int(row));
+    }
+    saveProgress(langId);
+    if (r) r->release();
     notifyListeners();
 }
 
 void AppState::unsave(const QString& word, const QString& langId)
 {
-    dropSaved(progressFor(langId), word);
-    saveProgress();
+    dropSaved(progressKey(langId), word);
+    syncSoon();
     notifyListeners();
 }
 
@@ -70,9 +92,9 @@ void AppState::addMinutes(qint64 n)
     saveProgress();
 }
 
-void AppState::saveProgress()
+void AppState::saveProgress(const QString& langId)
 {
-    _progressTimer.start(400);
+    if (RecordStore* r = records()) r->setProgressFields(progressKey(langId), progressFor(langId));
     syncSoon();
 }
 
@@ -141,25 +163,24 @@ void AppState::recordCheck(const Score& score, const QString& langId, double fol
     p.level = QStringLiteral("A1");
     for (const auto& [name, rank] : levelRanks())
         if (rank <= base) p.level = name;
-    saveProgress();
+    saveProgress(langId);
     notifyListeners();
-}
-
-void AppState::writeProgress()
-{
-    Json all = Json::object();
-    for (const QString& key : sortedKeys(allProgress))
-        all[jsonr::sstr(key)] = allProgress[key].toJson();
-    write(QStringLiteral("progress"), QString::fromStdString(all.dump()));
 }
 
 void AppState::recordWatch(const QString& langId, const WatchEntry& entry)
 {
-    QList<WatchEntry>& list = history[profileId + QLatin1Char('|') + langId];
+    const QString key = profileId + QLatin1Char('|') + langId;
+    QList<WatchEntry>& list = history[key];
     list.removeIf([&](const WatchEntry& e) { return e.k == entry.k; });
     list.prepend(entry);
-    if (list.size() > 40) list.resize(40);
-    _historyTimer.start(1000);
+    RecordStore* r = records();
+    if (r) r->hold();
+    if (r) r->addWatch(key, entry);
+    while (list.size() > 40) {
+        if (r) r->dropWatch(key, list.last().k);
+        list.removeLast();
+    }
+    if (r) r->release();
     syncSoon();
     notifyListeners();
 }
@@ -185,19 +206,6 @@ void AppState::removeWatch(const QString& key)
 {
     if (auto it = history.find(_histKey()); it != history.end())
         it->removeIf([&](const WatchEntry& e) { return e.k == key; });
-    _historyTimer.stop();
-    writeHistory();
+    if (RecordStore* r = records()) r->dropWatch(_histKey(), key);
     notifyListeners();
-}
-
-void AppState::writeHistory()
-{
-    Json all = Json::object();
-    for (const QString& key : sortedKeys(history)) {
-        Json list = Json::array();
-        for (const WatchEntry& e : history[key])
-            list.push_back(e.toJson());
-        all[jsonr::sstr(key)] = list;
-    }
-    write(QStringLiteral("history"), QString::fromStdString(all.dump()));
 }

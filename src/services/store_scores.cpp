@@ -360,11 +360,6 @@ QCoro::Task<std::optional<Meta>> AppState::resolvePick(QString title, QString ty
     const std::optional<Meta> found = co_await searchTitle(title, type);
     if (!found) co_return std::nullopt;
     metas.insert(key, *found);
-    Json all = Json::object();
-    QStringList keys = metas.keys();
-    keys.sort();
-    for (const QString& k : keys)
-        all[sstr(k)] = metas[k].toJson();
-    write(QStringLiteral("metas"), QString::fromStdString(all.dump()));
+    if (RecordStore* r = records()) r->setMeta(key, *found);
     co_return found;
 }

@@ -90,6 +90,8 @@ void AppState::importSync(const Json& document, bool first)
         _saveProfiles();
     }
 
+    RecordStore* r = records();
+    if (r) r->hold();
     for (const auto& [lang, value] : objectOr(document, "progress").items()) {
         Progress incoming;
         try {
@@ -97,17 +99,30 @@ void AppState::importSync(const Json& document, bool first)
         } catch (const Failure&) {
             continue;
         }
-        Progress& local = allProgress[prefix + qstr(lang)];
+        const QString key = prefix + qstr(lang);
+        Progress& local = allProgress[key];
+        // Only what the merge adds or takes away is written; the saved list is written whole
+        // when it gained words, since the merge orders it anew.
         for (const QString& w : incoming.known.list())
-            local.known.insert(w);
+            if (!local.known.contains(w)) {
+                local.known.insert(w);
+                if (r) r->addKnown(key, w);
+            }
+        bool unknownGained = false;
         for (const QString& w : incoming.unknown.list())
-            local.unknown.insert(w);
+            if (!local.unknown.contains(w) && !local.known.contains(w)) {
+                local.unknown.insert(w);
+                unknownGained = true;
+            }
         for (const QString& w : local.known.list())
-            local.unknown.remove(w);
+            if (local.unknown.remove(w) >= 0 && r) r->dropUnknown(key, w);
+        const qsizetype savedBefore = local.saved.size();
+        const bool reordered =
+            !std::is_sorted(local.saved.begin(), local.saved.end(),
+                            [](const SavedWord& a, const SavedWord& b) { return a.t > b.t; });
         for (const SavedWord& w : incoming.saved)
-            if (!local.isSaved(w.w)) local.saved.append(w);
-        std::stable_sort(local.saved.begin(), local.saved.end(),
-                         [](const SavedWord& a, const SavedWord& b) { return a.t > b.t; });
+            local.saved.append(w);
+        local.saved.sortNewestFirst();
         if (incoming.checks > local.checks ||
             (incoming.checks == 0 && local.checks == 0 && local.known.size() == 0)) {
             local.level = incoming.level;
@@ -115,6 +130,11 @@ void AppState::importSync(const Json& document, bool first)
             local.checks = incoming.checks;
         }
         local.minutes = std::max(local.minutes, incoming.minutes);
+        if (r && (unknownGained || reordered || local.saved.size() != savedBefore))
+            r->setProgress(key, local);
+        else if (r)
+            r->setProgressFields(key, local);
+        Q_EMIT wordsReset(key);
     }
 
     for (const auto& [lang, list] : objectOr(document, "history").items()) {
@@ -137,11 +157,8 @@ void AppState::importSync(const Json& document, bool first)
         std::stable_sort(local.begin(), local.end(),
                          [](const WatchEntry& a, const WatchEntry& b) { return a.ts > b.ts; });
         if (local.size() > 40) local.resize(40);
+        if (r) r->setHistory(prefix + qstr(lang), local);
     }
-
-    _progressTimer.stop();
-    _historyTimer.stop();
-    writeProgress();
-    writeHistory();
+    if (r) r->release();
     notifyListeners();
 }
