@@ -100,7 +100,7 @@ int main(int argc, char** argv)
 
     AppState state;
     blockOn(state.init());
-    state.langCode = QStringLiteral("de");
+    state.setLang(QStringLiteral("de"));
     blockOn(loadFreq(langById(QStringLiteral("de")))); // the list loads once per run, not per title
 
     // CPU time of one title's parse and score, the work the event loop does per title.
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     wall.start();
     QEventLoop loop;
-    QObject::connect(&state, &AppState::changed, &loop, [&] {
+    QObject::connect(&state, &AppState::queueChanged, &loop, [&] {
         if (state.levellingLeft(QStringLiteral("de")) == 0) loop.quit();
     });
     for (int i = 0; i < titles; ++i) {
@@ -134,5 +134,5 @@ int main(int argc, char** argv)
         << "levelling: parse + score per title " << cpuMs << " ms CPU (goal <= " << goalMs
         << " ms)\n";
     realTitles(out, goalMs);
-    return state.scoredCount == titles ? 0 : 1;
+    return state.scoredCount() == titles ? 0 : 1;
 }

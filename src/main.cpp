@@ -21,6 +21,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(MirsaPlugin)
@@ -36,6 +37,11 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(MIRSA_VERSION));
 }
 
+void loadSecretsOnce()
+{
+    if (app().secretsPending()) app().loadSecrets(); // not waited for
+}
+
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
     loadFonts();
@@ -43,7 +49,8 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     ImageCache::instance().setLimits(2000, 419430400);
     prepareEngine(engine);
     qCInfo(lcStartup) << "toolkit ready";
-    co_await app().init();
+    // No key is needed to draw the Watch tab: the keyring is asked after the first frame.
+    co_await app().init(AppState::ReadWrite, AppState::SecretsLater);
     qCInfo(lcStartup) << "state loaded";
     co_await initBgAudio();
     qCInfo(lcStartup) << "background audio ready";
@@ -58,8 +65,14 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     else if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first()))
         // Told by the thread that swapped the frame, as it is swapped.
         QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [] { qCInfo(lcStartup) << "first frame"; },
+            window, &QQuickWindow::frameSwapped, window,
+            [] {
+                qCInfo(lcStartup) << "first frame";
+                QMetaObject::invokeMethod(&app(), &loadSecretsOnce, Qt::QueuedConnection);
+            },
             Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    // A window that shows no frame (started hidden or minimised) gets its keys all the same.
+    QTimer::singleShot(2000, &app(), &loadSecretsOnce);
 }
 
 } // namespace

@@ -32,10 +32,10 @@ int levelTitles(const Lang& lang, const QList<Meta>& titles)
 {
     AppState& state = app();
     blockOn(state.init(AppState::ReadOnly)); // it reads the profile, and only stores levels
-    state.langCode = lang.id; // for this run only: the learner's chosen language is not written
+    state.setLang(lang.id); // for this run only: a read-only state writes no preferences
     QStringList keys;
     for (const Meta& m : titles)
-        keys << AppState::_scoreKey(lang.id, m.scoreId());
+        keys << AppState::scoreKey(lang.id, m.scoreId());
     QString failure;
     QEventLoop loop;
     const auto left = [&] {
@@ -47,7 +47,7 @@ int levelTitles(const Lang& lang, const QList<Meta>& titles)
                             << " …\n";
         if (left() == 0 || !failure.isEmpty()) loop.quit();
     };
-    QObject::connect(&state, &AppState::changed, &loop, check);
+    QObject::connect(&state, &AppState::queueChanged, &loop, check);
     QObject::connect(&state, &AppState::levellingPaused, &loop,
                      [&](const QString& key, const QString& text) {
                          failure = key + QStringLiteral(": ") + text;

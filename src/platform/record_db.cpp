@@ -52,9 +52,9 @@ RecordDb::RecordDb(QString path, const QStringList& schema, bool readOnly,
                     // WAL: a commit appends the changed pages, readers never wait for writers.
                     // NORMAL: a power cut may lose the last commits, never the file.
                     // secure_delete: what a row held does not stay behind in free pages.
-                    for (const char* pragma : {"PRAGMA journal_mode=WAL",
-                                               "PRAGMA synchronous=NORMAL",
-                                               "PRAGMA secure_delete=ON"})
+                    for (const char* pragma :
+                         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                          "PRAGMA secure_delete=ON"})
                         if (error.isEmpty() && !q.exec(QLatin1String(pragma)))
                             error = failureOf(q.lastError());
                     Unit made;
@@ -128,8 +128,7 @@ std::optional<QString> RecordDb::flush()
     _wantTry = _started + 1;
     _wake.notify_all();
     _done.wait(lk, [this] { return (_queue.isEmpty() && _idle) || _finished >= _wantTry; });
-    const std::optional<QString> outcome =
-        _queue.isEmpty() ? std::nullopt : _lastOutcome;
+    const std::optional<QString> outcome = _queue.isEmpty() ? std::nullopt : _lastOutcome;
     const quint64 attempt = _finished;
     lk.unlock();
     deliver(attempt, outcome);

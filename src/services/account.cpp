@@ -29,7 +29,7 @@ Account& Account::instance()
 Account::Account(AppState& state)
     : _state(state)
 {
-    _state.onSync = [this]() -> QCoro::Task<void> { co_await sync(); };
+    _state.setSyncRunner([this]() -> QCoro::Task<void> { co_await sync(); });
 }
 
 QCoro::Task<Json> Account::_call(QByteArray method, QString path, Json body, QString session)

@@ -134,8 +134,7 @@ void RecordStore::setSetting(const QString& key, const QString& value)
 {
     if (const auto it = _settings.constFind(key); it != _settings.cend() && *it == value) return;
     _settings.insert(key, value);
-    add(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
-        {key, value});
+    add(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
 }
 
 void RecordStore::setProfiles(const QList<Json>& records)

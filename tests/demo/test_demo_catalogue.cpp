@@ -136,9 +136,9 @@ void TestDemoCatalogue::titlesGetLevelled()
     QVERIFY(meta);
     AppState state;
     wait(state.init());
-    state.langCode = lang;
+    state.setLang(lang);
     QEventLoop loop;
-    connect(&state, &AppState::changed, &loop, [&] {
+    connect(&state, &AppState::queueChanged, &loop, [&] {
         if (state.levellingLeft(lang) == 0) loop.quit();
     });
     state.queueScore(*meta);

@@ -2,6 +2,7 @@
 #include "services/account.h"
 #include "services/store.h"
 #include "support/account_server.h"
+#include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/wait.h"
 
@@ -49,11 +50,11 @@ struct Counted {
             "profiles",
             R"([{"id":"p1","name":"Me","session":"tok","langs":["de","fr"]},{"id":"p2","name":"Ana"}])");
         wait(state.init());
-        state.timerScale = timerScale;
-        state.onSync = [this]() -> QCoro::Task<void> {
+        StateTestSeam::scaleTimers(state, timerScale);
+        state.setSyncRunner([this]() -> QCoro::Task<void> {
             syncs << clock.elapsed();
             co_return;
-        };
+        });
         clock.start();
     }
 };
@@ -164,11 +165,11 @@ void TestAccount::twoDevicesMergeThroughTheServer()
     QCOMPARE(b.progress("de").saved.size(), 2);
     QCOMPARE(b.progress("de").saved[0].w, QStringLiteral("zug")); // newest first
     QCOMPARE(b.progress("de").minutes, 7);
-    QCOMPARE(b.state.history.value(b.state.profileId + "|de").size(), 2);
+    QCOMPARE(b.state.history().value(b.state.profileId() + "|de").size(), 2);
 
     wait(a.account.sync());
     QVERIFY(a.progress("de").isSaved("zug"));
-    QCOMPARE(a.state.history.value(a.state.profileId + "|de").first().k, QStringLiteral("tt2"));
+    QCOMPARE(a.state.history().value(a.state.profileId() + "|de").first().k, QStringLiteral("tt2"));
     QVERIFY(a.stored("progress").dump().find("zug") != std::string::npos); // and stored
 }
 
@@ -234,12 +235,12 @@ void TestAccount::mergeRules()
     QCOMPARE(local.minutes, 30);
     QCOMPARE(fr.level, QStringLiteral("A2")); // equal, non-zero check-ins: local stays
 
-    const auto h = d.state.history.value(d.state.profileId + "|de");
+    const auto h = d.state.history().value(d.state.profileId() + "|de");
     QCOMPARE(h.size(), 40);
     QCOMPARE(h[0].k, QStringLiteral("tt9"));
     QCOMPARE(h[1].k, QStringLiteral("tt1"));
     QCOMPARE(h[1].p, 42); // newer on the server: replaced
-    QCOMPARE(d.stored("history")[jsonr::sstr(d.state.profileId + "|de")].size(), 40u);
+    QCOMPARE(d.stored("history")[jsonr::sstr(d.state.profileId() + "|de")].size(), 40u);
 }
 
 // Which level wins a merge: the side with more check-ins; with none on both sides, the incoming
@@ -467,7 +468,7 @@ void TestAccount::changesAskForASync()
     if (change == "markKnown") c.state.markKnown("haus", "de");
     if (change == "recordWatch") c.state.recordWatch("de", watched("tt1", 1));
     if (change == "updateActive") c.state.updateProfile(c.state.profile());
-    if (change == "updateOther") c.state.updateProfile(c.state.profiles[1]);
+    if (change == "updateOther") c.state.updateProfile(c.state.profiles()[1]);
     if (change == "toggleLang") c.state.toggleLang("es");
     if (change == "setLang") c.state.setLang("fr");
     if (change == "removeWatch") c.state.removeWatch("tt1");

@@ -53,12 +53,12 @@ void TestProfiles::addProfileAppendsWithNextColour()
 {
     TestHome home;
     auto s = startedWith(home, twoProfiles);
-    QSignalSpy spy(s.get(), &AppState::changed);
+    QSignalSpy spy(s.get(), &AppState::profilesChanged);
     const Profile p = s->addProfile("Lea", "", {"nl"});
     QVERIFY(p.id.startsWith('p') && p.id.mid(1).toLongLong() > 1700000000000);
     QCOMPARE(p.color, 2);
-    QCOMPARE(s->profiles.last().name, QStringLiteral("Lea"));
-    QCOMPARE(s->profileId, QStringLiteral("p1")); // it does not become active
+    QCOMPARE(s->profiles().last().name, QStringLiteral("Lea"));
+    QCOMPARE(s->profileId(), QStringLiteral("p1")); // it does not become active
     QCOMPARE(spy.count(), 1);
     s->flush();
     QCOMPARE(storedProfiles(home).size(), 3u);
@@ -70,13 +70,13 @@ void TestProfiles::selectProfileSwitchesLanguageWhenNeeded()
     auto s = startedWith(home, twoProfiles, "p1", "fr");
     s->selectProfile("p2");
     QCOMPARE(s->profile().id, QStringLiteral("p2"));
-    QCOMPARE(s->langCode, QStringLiteral("es"));
+    QCOMPARE(s->langCode(), QStringLiteral("es"));
     s->flush();
     QCOMPARE(home.stored("profileId"), QStringLiteral("p2"));
     QCOMPARE(home.stored("lang"), QStringLiteral("fr")); // "lang" not written
     s->setLang("it");
     s->selectProfile("p2");
-    QCOMPARE(s->langCode, QStringLiteral("it")); // learnt by p2: kept
+    QCOMPARE(s->langCode(), QStringLiteral("it")); // learnt by p2: kept
 }
 
 void TestProfiles::removeProfile_data()
@@ -109,12 +109,12 @@ void TestProfiles::removeProfile()
     s->progressFor("de").minutes = 5;
     s->removeProfile(remove);
     QStringList ids;
-    for (const Profile& p : s->profiles)
+    for (const Profile& p : s->profiles())
         ids << p.id;
     QCOMPARE(ids, left);
-    QCOMPARE(s->profileId, activeAfter);
-    QCOMPARE(s->langCode, QStringLiteral("de"));      // unchanged, even when the active one went
-    QVERIFY(s->allProgress.contains(active + "|de")); // progress of a removed profile stays
+    QCOMPARE(s->profileId(), activeAfter);
+    QCOMPARE(s->langCode(), QStringLiteral("de"));      // unchanged, even when the active one went
+    QVERIFY(s->allProgress().contains(active + "|de")); // progress of a removed profile stays
 }
 
 void TestProfiles::toggleLang_data()
@@ -150,7 +150,7 @@ void TestProfiles::toggleLang()
                          current);
     s->toggleLang(toggle);
     QCOMPARE(s->profile().langs, after);
-    QCOMPARE(s->langCode, currentAfter);
+    QCOMPARE(s->langCode(), currentAfter);
     QCOMPARE(s->myLangs().size(), after.size());
     QCOMPARE(s->myLangs().last().id, langById(after.last()).id); // "zz" reads as German
     QCOMPARE(home.stored("lang"), current);
@@ -161,7 +161,7 @@ void TestProfiles::setLangWritesOnlyLang()
     TestHome home;
     auto s = startedWith(home, twoProfiles);
     const QString before = home.stored("profiles");
-    QSignalSpy spy(s.get(), &AppState::changed);
+    QSignalSpy spy(s.get(), &AppState::activeChanged);
     s->setLang("ko");
     QCOMPARE(s->lang().id, QStringLiteral("ko"));
     s->flush();
@@ -201,7 +201,7 @@ void TestProfiles::sharedServer()
     p.subServer = subServer;
     p.session = session;
     s->updateProfile(p);
-    QCOMPARE(s->_sharedServer(), expected);
+    QCOMPARE(s->sharedServer(), expected);
     qunsetenv("MIRSA_ACCOUNT_BASE");
 }
 
@@ -249,9 +249,9 @@ void TestProfiles::avatarOutsideOwnFolderIsIgnored()
             R"([{"id":"p1","name":"Me","avatar":"%1"},{"id":"p2","name":"B","avatar":"%2"},{"id":"p3","name":"C","avatar":"%3"}])")
             .arg(own, home.path("elsewhere.png"), home.path("avatars/../elsewhere.png"));
     auto s = startedWith(home, json);
-    QCOMPARE(s->profiles[0].avatar, own);
-    QVERIFY(s->profiles[1].avatar.isEmpty());
-    QVERIFY(s->profiles[2].avatar.isEmpty());
+    QCOMPARE(s->profiles()[0].avatar, own);
+    QVERIFY(s->profiles()[1].avatar.isEmpty());
+    QVERIFY(s->profiles()[2].avatar.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProfiles)

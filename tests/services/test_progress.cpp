@@ -97,7 +97,7 @@ void TestProgress::savingAndKnowingExcludeEachOther()
 {
     TestHome home;
     auto s = started();
-    QSignalSpy spy(s.get(), &AppState::changed);
+    QSignalSpy spy(s.get(), &AppState::progressChanged);
     s->markKnown("haus");
     QVERIFY(s->progress().known.contains("haus"));
     s->saveWord({"haus", "house", "Das Haus.", "Dark", 1}, "de");
@@ -240,12 +240,12 @@ void TestProgress::recordWatchMovesToFrontAndCaps()
     auto s = started();
     for (int i = 0; i < 41; ++i)
         s->recordWatch("de", entry(QString("k%1").arg(i)));
-    auto list = s->history.value("p1|de");
+    auto list = s->history().value("p1|de");
     QCOMPARE(list.size(), 40);
     QCOMPARE(list.first().k, QStringLiteral("k40"));
     QCOMPARE(list.last().k, QStringLiteral("k1")); // k0 fell out
     s->recordWatch("de", entry("k20", 777));
-    list = s->history.value("p1|de");
+    list = s->history().value("p1|de");
     QCOMPARE(list.first().p, 777);
     QCOMPARE(
         std::count_if(list.cbegin(), list.cend(), [](const WatchEntry& e) { return e.k == "k20"; }),

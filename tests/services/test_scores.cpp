@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/store.h"
 #include "support/fake_server.h"
+#include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/wait.h"
 #include "word_lists.h"
@@ -100,7 +101,7 @@ void TestScores::init()
     }
     state = std::make_unique<AppState>();
     wait(state->init());
-    state->timerScale = 0.01;
+    StateTestSeam::scaleTimers(*state, 0.01);
 }
 
 void TestScores::cleanup()
@@ -160,7 +161,7 @@ void TestScores::scoreFileNames()
     QFETCH(QString, lang);
     QFETCH(QString, id);
     QFETCH(QString, file);
-    const QString path = state->_scoreFile(lang, id);
+    const QString path = state->scoreFile(lang, id);
     QCOMPARE(path.isEmpty() ? QString() : QFileInfo(path).fileName(), file);
     if (!path.isEmpty())
         QCOMPARE(QFileInfo(path).absolutePath(),
@@ -170,7 +171,7 @@ void TestScores::scoreFileNames()
 void TestScores::levelsLocallyAndStores()
 {
     offer("movie", "tt1", {{"eng", srt(60)}, {"deu", srt(60)}});
-    QSignalSpy spy(state.get(), &AppState::changed);
+    QSignalSpy spy(state.get(), &AppState::scoreStored);
     state->queueScore(title("tt1"));
     QVERIFY(state->isScoring("tt1"));
     QCOMPARE(state->levellingLeft("de"), 1);
@@ -179,7 +180,7 @@ void TestScores::levelsLocallyAndStores()
     QVERIFY(score);
     QCOMPARE(score->source, QStringLiteral("subtitles"));
     QCOMPARE(score->tokens, 480);
-    QCOMPARE(state->scoredCount, 1);
+    QCOMPARE(state->scoredCount(), 1);
     QVERIFY(fileText(home->path("scores4/de_tt1.json")).startsWith("{\"level\""));
     QVERIFY(fileText(home->path("player.log"))
                 .contains(QRegularExpression("score tt1 de -> \\S+ \\(subtitles\\) in \\d+ ms")));
@@ -468,12 +469,12 @@ void TestScores::unreadableServerAnswerLevelsHere()
 // urgently, not at the next round 12 s later. Real time here: 12 s against 200 ms.
 void TestScores::urgentPendingTitleIsAskedAgainSoon()
 {
-    state->timerScale = 1;
+    StateTestSeam::scaleTimers(*state, 1);
     server->route("/shared/scores", FakeServer::json(Json::object())); // nothing known yet
     Profile p = state->profile();
     p.subServer = server->url("/shared");
     state->updateProfile(p);
-    QSignalSpy answered(state.get(), &AppState::changed);
+    QSignalSpy answered(state.get(), &AppState::queueChanged);
     state->queueScore(title("tt60"));
     QTRY_COMPARE_WITH_TIMEOUT(server->count("/shared/scores"), 1, 5000);
     QTRY_VERIFY(answered.count() > 0); // the answer is in; the next round is 12 s away
@@ -499,7 +500,7 @@ void TestScores::estimateDoesNotReplaceAScore()
     Profile p = state->profile();
     p.subServer = server->url("/shared");
     state->updateProfile(p);
-    QSignalSpy answered(state.get(), &AppState::changed);
+    QSignalSpy answered(state.get(), &AppState::queueChanged);
     state->queueScore(title("tt61"));
     QVERIFY(state->isScoring("tt61"));
     QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 5000);

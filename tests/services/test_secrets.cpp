@@ -3,11 +3,14 @@
 
 #include "platform/secret_store.h"
 #include "services/store.h"
+#include "support/fake_server.h"
+#include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/wait.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -73,6 +76,7 @@ private Q_SLOTS:
     void olderPlainSecretsStayUntilAKeyringHasThem();
     void keyTypedJustBeforeQuittingIsKept();
     void indexerKeysAreEachIndexersOwn();
+    void whatNeedsASecretWaitsForTheKeyring();
 };
 
 void TestSecrets::modeIsAnnounced()
@@ -126,7 +130,7 @@ void TestSecrets::keyringRoundTrip()
     QCOMPARE(s->profile().indexers[1].key, secrets[5]);
     QCOMPARE(s->profile().session, secrets[6]);
     const QString removed = s->profile().id;
-    s->selectProfile(s->profiles[1].id);
+    s->selectProfile(s->profiles()[1].id);
     s->removeProfile(removed);
     QTest::qWait(300);
     const auto r = wait(secret_store::read(removed + "/tmdb", std::chrono::milliseconds(3000)));
@@ -155,7 +159,7 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
     }
     {
         auto s = started();
-        QCOMPARE(s->profileId, QStringLiteral("p2"));
+        QCOMPARE(s->profileId(), QStringLiteral("p2"));
         QCOMPARE(s->profile().tmdb, QStringLiteral("PLAINTMDB-p2"));
         s->toggleLang("ko"); // any change saves the profiles
         s->selectProfile("p1");
@@ -172,7 +176,7 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
     }
     auto again = started();
     QCOMPARE(again->profile().id, QStringLiteral("p2"));
-    for (const Profile& p : again->profiles) {
+    for (const Profile& p : again->profiles()) {
         QCOMPARE(p.tmdb, "PLAINTMDB-" + p.id);
         if (everyKey) QCOMPARE(p.groq, "PLAINgroq-" + p.id);
     }
@@ -267,4 +271,59 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+// The window asks the keyring after its first frame. Until it has answered (or, with none,
+// failed to), the add-on link, the levelling queue and the sync wait instead of acting
+// without their keys; then each goes on.
+void TestSecrets::whatNeedsASecretWaitsForTheKeyring()
+{
+    FakeServer server;
+    server.route("/u/abc/manifest.json", FakeServer::redirect("/real/cfg/manifest.json"));
+    server.route("/real/cfg/manifest.json", FakeServer::json({{"id", "x"}}));
+    server.route("/shared/scores", FakeServer::json({{"results", {{"de|tt1", nullptr}}}}));
+    TestHome home;
+    // Links in the clear, as an older version kept them: they are read with the preferences,
+    // yet nothing uses them before the keyring has had its say.
+    home.prefs()->setValue(
+        "profiles",
+        QString::fromStdString(Json::array({{{"id", "p1"},
+                                             {"name", "Me"},
+                                             {"langs", {"de"}},
+                                             {"manifest", jsonr::sstr(server.url("/u/abc/"))},
+                                             {"subServer", jsonr::sstr(server.url("/shared"))}}})
+                                   .dump()));
+    AppState s;
+    wait(s.init(AppState::ReadWrite, AppState::SecretsLater));
+    StateTestSeam::scaleTimers(s, 0.01);
+    int syncs = 0;
+    s.setSyncRunner([&]() -> QCoro::Task<void> {
+        ++syncs;
+        co_return;
+    });
+    QVERIFY(s.secretsPending());
+
+    auto base = s.addonBase();
+    Meta title;
+    title.id = "tt1";
+    title.type = "movie";
+    s.queueScore(title);
+    s.syncInBackground();
+    QVERIFY(s.isScoring("tt1"));
+    QTest::qWait(100); // the queue would ask within 4 ms
+    QVERIFY(!base.isReady());
+    QCOMPARE(server.count("/shared/scores"), 0);
+    QCOMPARE(server.count("/u/abc/manifest.json"), 0);
+    QCOMPARE(syncs, 0);
+
+    QSignalSpy told(&s, &AppState::secretsPendingChanged);
+    wait(s.loadSecrets()); // answered by the private keyring, or failed without one
+    QVERIFY(!s.secretsPending());
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(s.secretsVolatile(), !keyringExpected());
+    QCOMPARE(wait(std::move(base)), server.url("/real/cfg"));
+    QTRY_COMPARE(server.count("/shared/scores"), 1);
+    QTRY_VERIFY(!s.isScoring("tt1"));
+    QVERIFY(s.triedScore("tt1"));
+    QCOMPARE(syncs, 1);
+}
+
 #include "test_secrets.moc"

@@ -82,17 +82,17 @@ void TestStore::firstStart()
 {
     TestHome home;
     auto s = started();
-    QCOMPARE(s->profiles.size(), 1);
+    QCOMPARE(s->profiles().size(), 1);
     QCOMPARE(s->profile().id, QStringLiteral("p1"));
     QCOMPARE(s->profile().name, QStringLiteral("Me"));
-    QCOMPARE(s->profileId, QStringLiteral("p1"));
-    QCOMPARE(s->langCode, QStringLiteral("lev"));
-    QVERIFY(s->allProgress.isEmpty() && s->history.isEmpty() && s->metas.isEmpty());
-    QVERIFY(s->startupNotes.isEmpty());
+    QCOMPARE(s->profileId(), QStringLiteral("p1"));
+    QCOMPARE(s->langCode(), QStringLiteral("lev"));
+    QVERIFY(s->allProgress().isEmpty() && s->history().isEmpty() && s->metas().isEmpty());
+    QVERIFY(s->startupNotes().isEmpty());
     QVERIFY(QFileInfo(home.path("scores4")).isDir());
     QVERIFY(QDir(home.path("scores4")).isEmpty());
     QCOMPARE(s->progress().level, QStringLiteral("A1"));
-    QVERIFY(s->allProgress.contains("p1|lev")); // created on first use
+    QVERIFY(s->allProgress().contains("p1|lev")); // created on first use
 }
 
 void TestStore::storedSelectionsAreKept_data()
@@ -139,8 +139,8 @@ void TestStore::storedSelectionsAreKept()
     store(home, values);
     auto s = started();
     QCOMPARE(s->profile().id, activeId);
-    QCOMPARE(s->profileId, activeId);
-    QCOMPARE(s->langCode, langCode);
+    QCOMPARE(s->profileId(), activeId);
+    QCOMPARE(s->langCode(), langCode);
     QCOMPARE(s->lang().id, langRow);
 }
 
@@ -164,7 +164,7 @@ void TestStore::initNotifies()
 {
     TestHome home;
     AppState s;
-    QSignalSpy spy(&s, &AppState::changed);
+    QSignalSpy spy(&s, &AppState::activeChanged);
     wait(s.init());
     QCOMPARE(spy.count(), 1);
 }
@@ -179,13 +179,13 @@ void TestStore::recordsLoadInOrder()
          {"metas",
           R"({"movie|Lola":{"id":"tt9","type":"movie","name":"Lola"},"series|Dark":{"id":"tt5","name":"Dark"}})"}});
     auto s = started();
-    QCOMPARE(s->allProgress.value("p1|de").level, QStringLiteral("B2"));
-    QVERIFY(s->allProgress.contains("p7|fr")); // other profiles' progress is kept as it is
-    const auto h = s->history.value("p1|de");
+    QCOMPARE(s->allProgress().value("p1|de").level, QStringLiteral("B2"));
+    QVERIFY(s->allProgress().contains("p7|fr")); // other profiles' progress is kept as it is
+    const auto h = s->history().value("p1|de");
     QCOMPARE(h.size(), 2);
     QCOMPARE(h[0].k, QStringLiteral("tt2"));
-    QCOMPARE(s->metas.value("series|Dark").type, QStringLiteral("series"));
-    QCOMPARE(s->metas.value("movie|Lola").scoreId(), QStringLiteral("tt9"));
+    QCOMPARE(s->metas().value("series|Dark").type, QStringLiteral("series"));
+    QCOMPARE(s->metas().value("movie|Lola").scoreId(), QStringLiteral("tt9"));
 }
 
 // For each key: a stored value, and what must survive it.
@@ -238,20 +238,20 @@ void TestStore::corruptValues()
 
     int loaded = 0;
     if (key == "profiles") {
-        loaded = kept == 0 ? 0 : int(s->profiles.size());
-        QVERIFY(!s->profiles.isEmpty()); // a profile to start with, always
+        loaded = kept == 0 ? 0 : int(s->profiles().size());
+        QVERIFY(!s->profiles().isEmpty()); // a profile to start with, always
         if (kept == 0) QCOMPARE(s->profile().id, QStringLiteral("p1"));
     } else if (key == "progress") {
-        loaded = int(s->allProgress.size());
+        loaded = int(s->allProgress().size());
         if (value.contains("gut")) { // the bad word alone is left out
-            QCOMPARE(s->allProgress.value("p1|de").saved.size(), 1);
-            QVERIFY(s->allProgress.value("p1|de").known.contains("ja"));
+            QCOMPARE(s->allProgress().value("p1|de").saved.size(), 1);
+            QVERIFY(s->allProgress().value("p1|de").known.contains("ja"));
         }
     } else if (key == "history") {
-        for (const auto& list : s->history)
+        for (const auto& list : s->history())
             loaded += int(list.size());
     } else {
-        loaded = int(s->metas.size());
+        loaded = int(s->metas().size());
     }
     QCOMPARE(loaded, kept);
 
@@ -261,8 +261,8 @@ void TestStore::corruptValues()
     QVERIFY(copies[0].startsWith(key + "-"));
     QCOMPARE(readFile(home.path("recovered/" + copies[0])), value);
     QVERIFY(readFile(home.path("player.log")).contains('"' + key + '"'));
-    QCOMPARE(s->startupNotes.size(), 1);
-    QVERIFY(s->startupNotes[0].contains(key));
+    QCOMPARE(s->startupNotes().size(), 1);
+    QVERIFY(s->startupNotes()[0].contains(key));
 }
 
 void TestStore::logLineFormatAndCap()
@@ -406,8 +406,8 @@ void TestStore::damagedPreferencesAreCopiedFirst()
     QCOMPARE(copies.size(), 1);
     QVERIFY(copies[0].startsWith("preferences-") && copies[0].endsWith(".ini"));
     QCOMPARE(fileBytes(home.path("recovered/" + copies[0])), noise);
-    QCOMPARE(s->startupNotes.size(), 1);
-    QVERIFY(s->startupNotes[0].contains(home.path("recovered/" + copies[0])));
+    QCOMPARE(s->startupNotes().size(), 1);
+    QVERIFY(s->startupNotes()[0].contains(home.path("recovered/" + copies[0])));
     QVERIFY(s->saveProblem().isEmpty());
     s->setLang("fr"); // the copy is kept, so the records may be written
     s->flush();

@@ -39,7 +39,11 @@ QString tileStatus(const Meta& meta)
 TitleList::TitleList(QObject* parent)
     : QAbstractListModel(parent)
 {
-    connect(&app(), &AppState::changed, this, &TitleList::refresh);
+    // Levels, the queue's state and the words known make the level and status of a tile.
+    connect(&app(), &AppState::scoreStored, this, &TitleList::refresh);
+    connect(&app(), &AppState::queueChanged, this, &TitleList::refresh);
+    connect(&app(), &AppState::progressChanged, this, &TitleList::refresh);
+    connect(&app(), &AppState::activeChanged, this, &TitleList::refresh);
 }
 
 void TitleList::setTitles(QList<Meta> titles)

@@ -2,7 +2,8 @@
 #pragma once
 
 // A row or grid of titles for the views: each title with its level and status line, narrowed
-// by a level filter. It follows AppState, so new scores and levelling counts show at once.
+// by a level filter. It follows the levels, the queue and the words known, so new scores and
+// levelling counts show at once.
 
 #include "services/meta.h"
 

@@ -32,7 +32,7 @@ QString syncStatus(bool syncing, const QString& lastError, const QDateTime& last
 AccountCardController::AccountCardController(QObject* parent)
     : QObject(parent)
 {
-    connect(&app(), &AppState::changed, this, &AccountCardController::changed);
+    connect(&app(), &AppState::activeChanged, this, &AccountCardController::changed);
     connect(&Account::instance(), &Account::changed, this, &AccountCardController::changed);
 }
 

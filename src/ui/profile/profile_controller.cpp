@@ -89,7 +89,10 @@ ProfileController::ProfileController(QObject* parent)
     , _playing(this)
     , _langs(this)
 {
-    connect(&app(), &AppState::changed, this, &ProfileController::refresh);
+    connect(&app(), &AppState::profilesChanged, this, &ProfileController::refresh);
+    connect(&app(), &AppState::activeChanged, this, &ProfileController::refresh);
+    connect(&app(), &AppState::progressChanged, this, &ProfileController::refresh);
+    connect(&app(), &AppState::secretsPendingChanged, this, &ProfileController::refresh);
     refresh();
 }
 
@@ -97,7 +100,7 @@ void ProfileController::refresh()
 {
     const Profile& active = app().profile();
     QList<ProfileChoice> people;
-    for (const Profile& p : app().profiles)
+    for (const Profile& p : app().profiles())
         people << ProfileChoice{p.id, p.name, p.color, p.avatar, p.id == active.id};
     _profiles.setRows(people);
 

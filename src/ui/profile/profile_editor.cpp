@@ -21,7 +21,7 @@ const QStringList& pictureSuffixes()
 
 const Profile* findProfile(const QString& id)
 {
-    for (const Profile& p : app().profiles)
+    for (const Profile& p : app().profiles())
         if (p.id == id) return &p;
     return nullptr;
 }
@@ -49,9 +49,9 @@ std::optional<QString> copyAvatar(const QString& picked, const QDir& supportDir)
 
 ProfileEditor::ProfileEditor(QObject* parent)
     : QObject(parent)
-    , _color(int(app().profiles.size() % 5))
+    , _color(int(app().profiles().size() % 5))
 {
-    connect(&app(), &AppState::changed, this, &ProfileEditor::changed);
+    connect(&app(), &AppState::profilesChanged, this, &ProfileEditor::changed);
 }
 
 void ProfileEditor::setProfileId(const QString& id)
@@ -73,7 +73,7 @@ QString ProfileEditor::heading() const
 
 bool ProfileEditor::canDelete() const
 {
-    return !isNew() && app().profiles.size() > 1;
+    return !isNew() && app().profiles().size() > 1;
 }
 
 QString ProfileEditor::deleteQuestion() const

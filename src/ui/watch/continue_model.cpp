@@ -28,7 +28,11 @@ QString continuePicture(const WatchEntry& entry)
 ContinueModel::ContinueModel(QObject* parent)
     : QAbstractListModel(parent)
 {
-    connect(&app(), &AppState::changed, this, &ContinueModel::refresh);
+    // The player writes the history every 15 s: only this row follows it.
+    connect(&app(), &AppState::historyChanged, this, [this](const QString& langId) {
+        if (langId == app().langCode()) refresh();
+    });
+    connect(&app(), &AppState::activeChanged, this, &ContinueModel::refresh);
     refresh();
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 // The row of titles or podcast episodes to pick up again, from the watch history of the
-// current language. It follows AppState, so a new entry or a removal shows at once.
+// current language. It follows the history, so a new entry or a removal shows at once.
 
 #include "services/records.h"
 

@@ -51,25 +51,34 @@ QString levellingLine(int left, bool paused, bool onServer, int done)
 HomeController::HomeController(QObject* parent)
     : QObject(parent)
 {
-    connect(&app(), &AppState::changed, this, &HomeController::onAppChanged);
+    auto& state = app();
+    connect(&state, &AppState::activeChanged, this, &HomeController::onActiveChanged);
+    connect(&state, &AppState::progressChanged, this, [this](const QString& langId) {
+        if (langId == app().langCode()) Q_EMIT progressChanged();
+    });
+    connect(&state, &AppState::queueChanged, this, &HomeController::levellingChanged);
     connect(&_shelves, &ShelfRows::rowChanged, this, &HomeController::changed);
     load();
     rebuildShelvesIfNeeded();
 }
 
-void HomeController::onAppChanged()
+void HomeController::onActiveChanged()
 {
-    if (app().langCode != _requested) load();
+    if (app().langCode() != _requested) load();
     rebuildShelvesIfNeeded();
     Q_EMIT changed();
+    Q_EMIT progressChanged();
+    Q_EMIT levellingChanged();
 }
 
 void HomeController::rebuildShelvesIfNeeded()
 {
     auto& state = app();
+    // Shelves are made with the TMDB key, which may still be on its way from the keyring.
+    if (state.secretsPending()) return;
     const QString key = state.profile().tmdb;
     // The key itself is never kept here, only whether it changed.
-    const QString identity = state.langCode + QLatin1Char('|') + QString::number(qHash(key));
+    const QString identity = state.langCode() + QLatin1Char('|') + QString::number(qHash(key));
     if (identity == _shelvesFor) return;
     _shelvesFor = identity;
     _shelves.rebuild(state.lang(), key, _level);
@@ -107,7 +116,7 @@ QCoro::Task<Resolved> resolveAll(QList<Pick> picks)
 QCoro::Task<void> HomeController::load()
 {
     const QPointer<HomeController> alive(this);
-    const QString requested = app().langCode;
+    const QString requested = app().langCode();
     _requested = requested;
     auto madeTask = resolveAll(curatedPicks(requested));
     auto dubTask = resolveAll(familyPicks());
@@ -115,7 +124,7 @@ QCoro::Task<void> HomeController::load()
     if (!alive) co_return;
     const Resolved dub = co_await dubTask;
     // Late results for a language no longer shown are dropped without levelling them.
-    if (!alive || app().langCode != requested) co_return;
+    if (!alive || app().langCode() != requested) co_return;
     _made.setTitles(made.found);
     _dub.setTitles(dub.found);
     _madeUnreachable = made.unreachable;
@@ -125,8 +134,8 @@ QCoro::Task<void> HomeController::load()
         app().queueScore(meta);
     for (const Meta& meta : dub.found)
         app().queueScore(meta);
-    // Queueing notifies nobody: the levelling line learns of the new titles here.
     Q_EMIT changed();
+    Q_EMIT levellingChanged();
 }
 
 void HomeController::retryRows()
@@ -195,24 +204,25 @@ QString HomeController::hint() const
 
 bool HomeController::levelling() const
 {
-    return app().levellingLeft(app().langCode) > 0;
+    return app().levellingLeft(app().langCode()) > 0;
 }
 
 QString HomeController::levellingText() const
 {
     const auto& state = app();
-    return levellingLine(state.levellingLeft(state.langCode), state.scoringPaused(),
-                         state.levellingOnServer(), state.scoredCount);
+    return levellingLine(state.levellingLeft(state.langCode()), state.scoringPaused(),
+                         state.levellingOnServer(), state.scoredCount());
 }
 
 bool HomeController::needsManifest() const
 {
-    return app().profile().manifest.isEmpty();
+    // Not asked for while the keyring is still answering.
+    return !app().secretsPending() && app().profile().manifest.isEmpty();
 }
 
 bool HomeController::needsTmdbKey() const
 {
-    return app().profile().tmdb.isEmpty();
+    return !app().secretsPending() && app().profile().tmdb.isEmpty();
 }
 
 QString HomeController::tmdbPanelText() const

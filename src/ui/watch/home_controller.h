@@ -37,12 +37,12 @@ class HomeController : public QObject {
     Q_PROPERTY(QString madeSubtitle READ madeSubtitle NOTIFY changed)
     Q_PROPERTY(QString dubSubtitle READ dubSubtitle NOTIFY changed)
     Q_PROPERTY(QString langLine READ langLine NOTIFY changed)
-    Q_PROPERTY(QString wordsLine READ wordsLine NOTIFY changed)
-    Q_PROPERTY(QString learnerLevel READ learnerLevel NOTIFY changed)
-    Q_PROPERTY(double toNext READ toNextShare NOTIFY changed)
-    Q_PROPERTY(QString hint READ hint NOTIFY changed)
-    Q_PROPERTY(bool levelling READ levelling NOTIFY changed)
-    Q_PROPERTY(QString levellingText READ levellingText NOTIFY changed)
+    Q_PROPERTY(QString wordsLine READ wordsLine NOTIFY progressChanged)
+    Q_PROPERTY(QString learnerLevel READ learnerLevel NOTIFY progressChanged)
+    Q_PROPERTY(double toNext READ toNextShare NOTIFY progressChanged)
+    Q_PROPERTY(QString hint READ hint NOTIFY progressChanged)
+    Q_PROPERTY(bool levelling READ levelling NOTIFY levellingChanged)
+    Q_PROPERTY(QString levellingText READ levellingText NOTIFY levellingChanged)
     Q_PROPERTY(bool needsManifest READ needsManifest NOTIFY changed)
     Q_PROPERTY(bool needsTmdbKey READ needsTmdbKey NOTIFY changed)
     Q_PROPERTY(QString tmdbPanelText READ tmdbPanelText NOTIFY changed)
@@ -78,10 +78,15 @@ public:
     QString trailingNote() const;
 
 Q_SIGNALS:
+    // The rows, the level filter, the language or the keys changed.
     void changed();
+    // The learner's progress in the language changed.
+    void progressChanged();
+    // Titles joined or left the levelling queue.
+    void levellingChanged();
 
 private:
-    void onAppChanged();
+    void onActiveChanged();
     QCoro::Task<void> load();
     void rebuildShelvesIfNeeded();
 

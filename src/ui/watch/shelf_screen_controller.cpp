@@ -6,7 +6,7 @@
 ShelfScreenController::ShelfScreenController(QObject* parent)
     : QObject(parent)
 {
-    connect(&app(), &AppState::changed, this, &ShelfScreenController::changed);
+    connect(&app(), &AppState::activeChanged, this, &ShelfScreenController::changed);
 }
 
 void ShelfScreenController::setShelf(ShelfRow* row)

@@ -7,14 +7,13 @@ WordListBase::WordListBase(QObject* parent)
     : QAbstractListModel(parent)
 {
     AppState& state = app();
-    // A switch of profile or language shows at the next change notice.
-    connect(&state, &AppState::changed, this, [this] { follow({}); });
+    connect(&state, &AppState::activeChanged, this, [this] { follow({}); });
     connect(&state, &AppState::wordsReset, this, &WordListBase::follow);
 }
 
 void WordListBase::follow(const QString& key)
 {
-    const QString now = app()._histKey();
+    const QString now = app().profileId() + QLatin1Char('|') + app().langCode();
     if (now == _key && key != _key) return;
     beginResetModel();
     _key = now;
@@ -29,7 +28,7 @@ KnownWordList::KnownWordList(QObject* parent)
     connect(&state, &AppState::knownInserted, this, [this](const QString& key, int row) {
         if (key != _key) return;
         beginInsertRows({}, row, row);
-        _words.insert(row, app().allProgress.value(key).known.list().at(row));
+        _words.insert(row, app().allProgress().value(key).known.list().at(row));
         endInsertRows();
     });
     connect(&state, &AppState::knownRemoved, this, [this](const QString& key, int row) {
@@ -69,7 +68,7 @@ SavedWordList::SavedWordList(QObject* parent)
     connect(&state, &AppState::savedInserted, this, [this](const QString& key, int row) {
         if (key != _key) return;
         beginInsertRows({}, row, row);
-        _words.insert(row, app().allProgress.value(key).saved[row]);
+        _words.insert(row, app().allProgress().value(key).saved[row]);
         endInsertRows();
     });
     connect(&state, &AppState::savedRemoved, this, [this](const QString& key, int row) {
@@ -108,6 +107,6 @@ QVariant SavedWordList::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SavedWordList::roleNames() const
 {
-    return {{WordRole, "w"},         {MeaningRole, "m"}, {ContextRole, "c"},
-            {SourceRole, "s"},       {QuoteRole, "quote"}, {KeyRole, "key"}};
+    return {{WordRole, "w"},   {MeaningRole, "m"},   {ContextRole, "c"},
+            {SourceRole, "s"}, {QuoteRole, "quote"}, {KeyRole, "key"}};
 }

@@ -34,7 +34,8 @@ WordsController::WordsController(QObject* parent)
     , _saved(this)
     , _known(this)
 {
-    connect(&app(), &AppState::changed, this, &WordsController::refresh);
+    connect(&app(), &AppState::progressChanged, this, &WordsController::refresh);
+    connect(&app(), &AppState::activeChanged, this, &WordsController::refresh);
     refresh();
 }
 

@@ -90,9 +90,9 @@ QString& keyOf(Profile& p, int row)
 
 void keepOnlyFirstProfile()
 {
-    app().selectProfile(app().profiles.first().id);
-    while (app().profiles.size() > 1)
-        app().removeProfile(app().profiles.last().id);
+    app().selectProfile(app().profiles().first().id);
+    while (app().profiles().size() > 1)
+        app().removeProfile(app().profiles().last().id);
     app().updateProfile(Profile(app().profile().id, QStringLiteral("Ana")));
 }
 
@@ -389,8 +389,8 @@ void TestProfileScreen::newProfileWithoutNameIsMe()
     editor->setProperty("name", QStringLiteral("   "));
     editor->setProperty("colorNumber", 3);
     editor->save();
-    QTRY_COMPARE(app().profiles.size(), qsizetype(2));
-    const Profile made = app().profiles.last();
+    QTRY_COMPARE(app().profiles().size(), qsizetype(2));
+    const Profile made = app().profiles().last();
     QCOMPARE(app().profile().id, made.id);
     QCOMPARE(made.name, QStringLiteral("Me"));
     QCOMPARE(made.langs, QStringList({"fr", "ja"}));
@@ -437,12 +437,12 @@ void TestProfileScreen::deleteProfileOnlyWithAnother()
     view.click("Cancel");
     QTRY_VERIFY(!confirm->property("visible").toBool());
     QVERIFY(!view.shows(question));
-    QCOMPARE(app().profiles.size(), qsizetype(2));
+    QCOMPARE(app().profiles().size(), qsizetype(2));
     QVERIFY(sheetOf(view)->property("visible").toBool());
     view.click("Delete profile");
     QTRY_VERIFY(confirm->property("opened").toBool());
     view.click("Delete");
-    QTRY_COMPARE(app().profiles.size(), qsizetype(1));
+    QTRY_COMPARE(app().profiles().size(), qsizetype(1));
     QCOMPARE(app().profile().name, QStringLiteral("Ana"));
     QTRY_VERIFY(!sheetOf(view)->property("visible").toBool());
 }

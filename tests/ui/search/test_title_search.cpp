@@ -3,6 +3,7 @@
 
 #include "services/store.h"
 #include "support/fake_catalogue.h"
+#include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -21,7 +22,7 @@ private Q_SLOTS:
         home = std::make_unique<TestHome>();
         fake = std::make_unique<FakeCatalogue>();
         blockOn(app().init());
-        app().timerScale = 0.01;
+        StateTestSeam::scaleTimers(app(), 0.01);
     }
 
     void searchQueuesTheFirstTen()

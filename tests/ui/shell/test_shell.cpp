@@ -178,7 +178,7 @@ private Q_SLOTS:
         SavedWord word;
         word.w = "Haus";
         word.m = "house";
-        app().saveWord(word, app().langCode);
+        app().saveWord(word, app().langCode());
         QQmlApplicationEngine engine;
         prepareEngine(engine);
         engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTRY_VERIFY(reallyVisible(bar));
         QCOMPARE(bar->property("text").toString(),
                  "Copied. In Anki: File › Import, then paste into a .txt file first.");
-        app().unsave("Haus", app().langCode);
+        app().unsave("Haus", app().langCode());
     }
 
     void watchTabLeadsToProfile()

@@ -2,6 +2,7 @@
 // The Continue shelf: which cards are up next, what their status lines say, and removing one.
 
 #include "services/store.h"
+#include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -36,8 +37,7 @@ WatchEntry withNext(WatchEntry e)
 
 void clearHistory()
 {
-    app().history.clear();
-    app().notifyListeners();
+    StateTestSeam::forgetHistory(app());
 }
 
 } // namespace
@@ -227,8 +227,10 @@ private Q_SLOTS:
         // Like every modal: the window dimmed to near-black, the dialog's corners rounded.
         const QColor dim = dimmingOf(view.window());
         QVERIFY(dim.isValid());
-        QVERIFY2(dim.alphaF() >= 0.5 && dim.lightnessF() < 0.1, qPrintable(dim.name(QColor::HexArgb)));
-        QVERIFY(dialog->property("background").value<QQuickItem*>()->property("radius").toReal() >= 12);
+        QVERIFY2(dim.alphaF() >= 0.5 && dim.lightnessF() < 0.1,
+                 qPrintable(dim.name(QColor::HexArgb)));
+        QVERIFY(dialog->property("background").value<QQuickItem*>()->property("radius").toReal() >=
+                12);
         view.click("Cancel");
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(row->property("count").toInt(), 2);

@@ -5,9 +5,11 @@
 #include "data/curated.h"
 #include "services/store.h"
 #include "support/fake_catalogue.h"
+#include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
+#include "ui/watch/continue_model.h"
 #include "ui/watch/home_controller.h"
 #include "ui/watch/shelf_screen_controller.h"
 
@@ -58,6 +60,29 @@ const QByteArray pages = "PageStack { id: stack; initialItem: Item {}\n"
                          "Component.onCompleted: Nav.stack = stack\n"
                          "function openShelf(shelf) { Nav.openShelf(shelf) } }";
 
+// Counts what a model tells its views: resets, rows in or out, moves and changed rows.
+class ModelTouches {
+public:
+    explicit ModelTouches(QAbstractItemModel* model)
+    {
+        for (const char* signal :
+             {SIGNAL(modelReset()), SIGNAL(rowsInserted(QModelIndex, int, int)),
+              SIGNAL(rowsRemoved(QModelIndex, int, int)), SIGNAL(layoutChanged()),
+              SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>))})
+            _spies.push_back(std::make_unique<QSignalSpy>(model, signal));
+    }
+    qsizetype count() const
+    {
+        qsizetype n = 0;
+        for (const auto& spy : _spies)
+            n += spy->count();
+        return n;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> _spies;
+};
+
 } // namespace
 
 class TestHomeScreen : public QObject {
@@ -71,7 +96,7 @@ private Q_SLOTS:
         home = std::make_unique<TestHome>();
         fake = std::make_unique<FakeCatalogue>();
         blockOn(app().init());
-        app().timerScale = 0.01;
+        StateTestSeam::scaleTimers(app(), 0.01);
     }
 
     void init()
@@ -260,7 +285,7 @@ private Q_SLOTS:
         progress.level = "A2";
         progress.base = 1500;
         progress.checks = 1;
-        app().notifyListeners();
+        app().saveProgress();
         View view(tab);
         auto* ctl = controllerOf<HomeController>(view.find("home"));
         QCOMPARE(ctl->toNextShare(), 0.5);
@@ -272,7 +297,7 @@ private Q_SLOTS:
         auto* bar = view.find("levelBar");
         QCOMPARE(bar->width(), bar->parentItem()->width() / 2);
         progress.checks = 2;
-        app().notifyListeners();
+        app().saveProgress();
         QVERIFY(view.shows(
             "Adjusted from 2 episode check-ins. You can still set it on the Words tab."));
     }
@@ -418,12 +443,12 @@ private Q_SLOTS:
         // title went to the levelling queue.
         QTRY_VERIFY(
             std::all_of(curatedPicks("it").begin(), curatedPicks("it").end(), [](const Pick& p) {
-                return app().metas.contains(p.type + '|' + p.title);
+                return app().metas().contains(p.type + '|' + p.title);
             }));
         QCoreApplication::processEvents();
         QCOMPARE(names(ctl->made()->titles()), titlesOf(curatedPicks("pl")));
         for (const Pick& p : curatedPicks("it")) {
-            const Meta meta = app().metas.value(p.type + '|' + p.title);
+            const Meta meta = app().metas().value(p.type + '|' + p.title);
             QVERIFY2(!app().isScoring(meta.scoreId()), qPrintable(p.title));
         }
         QTRY_VERIFY(view.shows("Made in Polish"));
@@ -447,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(app().levellingLeft("sv") >= curatedPicks("sv").size() + familyPicks().size());
         // Titles of earlier tests may still finish on this device meanwhile.
         const auto onServer = [] {
-            const int done = app().scoredCount;
+            const int done = app().scoredCount();
             return QStringLiteral("Levelling %1 titles on your server%2. It carries on even if "
                                   "you close the app.")
                 .arg(app().levellingLeft("sv"))
@@ -464,6 +489,49 @@ private Q_SLOTS:
         QTRY_VERIFY(view.shows(ctl->levellingText()));
         setProfile([](Profile& p) { p.subServer.clear(); });
         app().setLang("de");
+    }
+
+    // The player writes the history every 15 s while a film plays: the Continue shelf takes
+    // it, and no other row of the tab is told anything.
+    void historyWriteTouchesOnlyTheContinueShelf()
+    {
+        app().setLang("de");
+        setProfile([](Profile& p) { p.tmdb = "good"; });
+        View view(tab, {1280, 4000});
+        auto* ctl = controllerOf<HomeController>(view.find("home"));
+        QTRY_VERIFY(ctl->rowsLoaded());
+        QCOMPARE(ctl->shelves()->rowCount(), 14);
+        for (int i = 0; i < 14; ++i)
+            QTRY_VERIFY(!ctl->shelves()->at(i)->loading());
+        WatchEntry playing;
+        playing.k = "tt-playing";
+        playing.t = "Dark";
+        playing.p = 60000;
+        playing.d = 3600000;
+        app().recordWatch("de", playing);
+        auto* continueRow = qobject_cast<QAbstractItemModel*>(
+            view.find("continueRow")->property("model").value<QObject*>());
+        QVERIFY(continueRow);
+        QTRY_COMPARE(continueRow->rowCount(), 1);
+
+        std::vector<std::unique_ptr<ModelTouches>> others;
+        for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{
+                 ctl->made(), ctl->dub(), ctl->shelves(), ctl->sections()})
+            others.push_back(std::make_unique<ModelTouches>(model));
+        for (int i = 0; i < 14; ++i)
+            others.push_back(std::make_unique<ModelTouches>(ctl->shelves()->at(i)->items()));
+        ModelTouches shelf(continueRow);
+        QSignalSpy panel(ctl, &HomeController::changed);
+        QSignalSpy level(ctl, &HomeController::progressChanged);
+        QSignalSpy levelling(ctl, &HomeController::levellingChanged);
+        playing.p += 15000;
+        app().recordWatch("de", playing);
+        QVERIFY(shelf.count() > 0);
+        for (const auto& touches : others)
+            QCOMPARE(touches->count(), 0);
+        QCOMPARE(panel.count() + level.count() + levelling.count(), 0);
+        app().removeWatch(playing.k);
+        setProfile([](Profile& p) { p.tmdb.clear(); });
     }
 
     void fullShelfPages_data()

@@ -38,8 +38,8 @@ void setProgress(const QString& level, const QStringList& known, const QList<Sav
     p.saved = {};
     for (const SavedWord& w : words)
         p.saved.append(w);
-    Q_EMIT app().wordsReset(app()._histKey());
-    app().notifyListeners();
+    Q_EMIT app().wordsReset(app().profileId() + "|" + app().langCode());
+    app().saveProgress();
 }
 
 QStringList numbered(int n)
@@ -387,7 +387,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!view.shows("zwei"));
         QVERIFY(view.shows("Known · 2"));
         app().flush();
-        const Json known = stored(*home, "progress")[jsonr::sstr(app().profileId + "|de")]["known"];
+        const Json known =
+            stored(*home, "progress")[jsonr::sstr(app().profileId() + "|de")]["known"];
         // Earlier cases' words may be there too: they went through the same operations.
         const auto has = [&](const char* word) {
             return std::find(known.begin(), known.end(), word) != known.end();

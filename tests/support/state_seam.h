@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What only tests change in the app state: the pace of its timers, and a history emptied
+// between the cases that share the one app().
+
+#include "services/store.h"
+
+struct StateTestSeam {
+    // Scales the levelling queue's pause, retry and server timers and the wait for a sync.
+    static void scaleTimers(AppState& state, double scale) { state._pace.scale = scale; }
+
+    static void forgetHistory(AppState& state)
+    {
+        const auto all = state._history.all();
+        for (const auto& [key, entries] : all.asKeyValueRange()) {
+            const QString profileId = key.section(QLatin1Char('|'), 0, 0);
+            const QString langId = key.section(QLatin1Char('|'), 1);
+            for (const WatchEntry& e : entries)
+                state._history.remove(profileId, langId, e.k);
+        }
+    }
+};
