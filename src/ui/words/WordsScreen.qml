@@ -367,6 +367,8 @@ Item {
         cellWidth: (width - 32) / columns
         cellHeight: 42
         model: visible ? WordsController.known : null
+        // No current chip: it would be kept made wherever the grid is scrolled.
+        onCountChanged: currentIndex = -1
         header: WordsHeader {}
         delegate: KnownChip {}
         footer: WordsFooter {}

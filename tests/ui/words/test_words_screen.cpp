@@ -371,6 +371,32 @@ private Q_SLOTS:
         QVERIFY(view.shows(after));
     }
 
+    // 50000 known words: the grid makes the chips in sight and a few rows around them, at the
+    // top and at the end alike.
+    void knownListMakesOnlyTheChipsInSight()
+    {
+        View view("WordsScreen {}");
+        auto* ctl = controllerOf(view);
+        QAbstractItemModelTester tester(ctl->known());
+        setProgress("A1", numbered(50000), {});
+        ctl->setListTab(1);
+        const auto chips = [&] {
+            QStringList names;
+            for (auto* item : allItems(view.window().contentItem()))
+                if (item->objectName().startsWith("forget:")) names << item->objectName();
+            return names;
+        };
+        QTRY_VERIFY(chips().contains("forget:w0"));
+        QVERIFY2(chips().size() <= 300, qPrintable(QString::number(chips().size())));
+        QVERIFY(view.shows("Known · 50000"));
+        QVERIFY(scrolledToShow(view, "forget:w49999", "knownList"));
+        QVERIFY2(chips().size() <= 300, qPrintable(QString::number(chips().size())));
+        QTRY_VERIFY(!chips().contains("forget:w0")); // the first rows go once out of sight
+        ctl->forgetKnown("w49999");
+        QTRY_VERIFY(!chips().contains("forget:w49999"));
+        QCOMPARE(ctl->known()->rowCount(), 49999);
+    }
+
     void deletingAKnownChip()
     {
         View view("WordsScreen {}");
