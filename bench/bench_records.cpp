@@ -32,7 +32,9 @@ namespace {
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return v.isEmpty()    ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // A support folder with `words` saved and `words` known German words and, unless empty, 5000
@@ -95,7 +97,8 @@ double toFrame(QQuickView& view, const std::function<void()>& change)
 {
     QEventLoop loop;
     QElapsedTimer clock;
-    const auto done = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    const auto done =
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
     clock.start();
     change();
     view.update();
@@ -228,8 +231,7 @@ int main(int argc, char** argv)
     ratio("start 50k / empty", at[50000].get("start") / at[0].get("start"), "<= 1.2");
     ratio("Words tab 50k / 5k", at[50000].get("words") / at[5000].get("words"), "<= 1.3");
     ratio("Known list 50k / 5k", at[50000].get("known") / at[5000].get("known"), "<= 1.3");
-    ratio("memory 50k minus empty, MB",
-          (at[50000].get("memory") - at[0].get("memory")), "<= 60");
+    ratio("memory 50k minus empty, MB", (at[50000].get("memory") - at[0].get("memory")), "<= 60");
     ratio("history bytes 50k / 5k", at[50000].get("history_bytes") / at[5000].get("history_bytes"),
           "1, <= 64 KB");
     return 0;

@@ -77,25 +77,22 @@ void TestRecordStore::olderPreferencesMoveIn_data()
     // Records of an older version: no indexer ids, a key in the clear, progress without base
     // rank or checks, history entries of a key alone, a title without a type.
     QTest::newRow("plain keys of an older version")
-        << Values{{"profiles",
-                                    R"([{"id":"p1","name":"Me","tmdb":"PLAIN",)"
-                                    R"("indexers":[{"name":"A","url":"https://a.example"}]}])"},
-                                   {"profileId", "p1"},
-                                   {"lang", "de"},
-                                   {"progress",
-                                    R"({"p1|de":{"level":"B2","known":["ja"],"unknown":["nein"],)"
-                                    R"("saved":[{"w":"haus"}]}})"},
-                                   {"history", R"({"p1|de":[{"k":"tt1"},{"k":"tt2","p":5}]})"},
-                                   {"metas", R"({"movie|Lola":{"id":"tt9","name":"Lola"}})"}}
+        << Values{{"profiles", R"([{"id":"p1","name":"Me","tmdb":"PLAIN",)"
+                               R"("indexers":[{"name":"A","url":"https://a.example"}]}])"},
+                  {"profileId", "p1"},
+                  {"lang", "de"},
+                  {"progress", R"({"p1|de":{"level":"B2","known":["ja"],"unknown":["nein"],)"
+                               R"("saved":[{"w":"haus"}]}})"},
+                  {"history", R"({"p1|de":[{"k":"tt1"},{"k":"tt2","p":5}]})"},
+                  {"metas", R"({"movie|Lola":{"id":"tt9","name":"Lola"}})"}}
         << 1 << 1 << 2 << "B2" << 0;
-    QTest::newRow("50k words")
-        << Values{{"lang", "de"}, {"progress", progressJson(25000, 25000, "C1")}}
-        << 25000 << 25000 << 0 << "C1" << 0;
-    QTest::newRow("a damaged progress key")
-        << Values{{"lang", "de"},
-                                   {"progress", "{\"p1|de\":{\"level\":"},
-                                   {"history", R"({"p1|de":[{"k":"tt1"}]})"}}
-        << 0 << 0 << 1 << "A1" << 1;
+    QTest::newRow("50k words") << Values{{"lang", "de"},
+                                         {"progress", progressJson(25000, 25000, "C1")}}
+                               << 25000 << 25000 << 0 << "C1" << 0;
+    QTest::newRow("a damaged progress key") << Values{{"lang", "de"},
+                                                      {"progress", "{\"p1|de\":{\"level\":"},
+                                                      {"history", R"({"p1|de":[{"k":"tt1"}]})"}}
+                                            << 0 << 0 << 1 << "A1" << 1;
 }
 
 void TestRecordStore::olderPreferencesMoveIn()
@@ -199,8 +196,8 @@ void TestRecordStore::oneHistoryUpdateWritesItsRow()
         s->flush();
         written << bytesWritten() - before;
     }
-    qInfo("bytes written by one history update: %lld (5000 words), %lld (50000 words)",
-          written[0], written[1]);
+    qInfo("bytes written by one history update: %lld (5000 words), %lld (50000 words)", written[0],
+          written[1]);
     QVERIFY(written[0] <= 64 * 1024);
     QCOMPARE(written[1], written[0]);
 }

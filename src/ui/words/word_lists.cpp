@@ -3,12 +3,24 @@
 
 #include "services/store.h"
 
-WordListBase::WordListBase(QObject* parent)
+WordListBase::WordListBase(QObject* parent, Change inserted, Change removed)
     : QAbstractListModel(parent)
 {
     AppState& state = app();
     connect(&state, &AppState::activeChanged, this, [this] { follow({}); });
     connect(&state, &AppState::wordsReset, this, &WordListBase::follow);
+    connect(&state, inserted, this, [this](const QString& key, int row) {
+        if (key != _key) return;
+        beginInsertRows({}, row, row);
+        insertFrom(app().allProgress().value(key), row);
+        endInsertRows();
+    });
+    connect(&state, removed, this, [this](const QString& key, int row) {
+        if (key != _key) return;
+        beginRemoveRows({}, row, row);
+        dropRow(row);
+        endRemoveRows();
+    });
 }
 
 void WordListBase::follow(const QString& key)
@@ -22,22 +34,19 @@ void WordListBase::follow(const QString& key)
 }
 
 KnownWordList::KnownWordList(QObject* parent)
-    : WordListBase(parent)
+    : WordListBase(parent, &AppState::knownInserted, &AppState::knownRemoved)
 {
-    AppState& state = app();
-    connect(&state, &AppState::knownInserted, this, [this](const QString& key, int row) {
-        if (key != _key) return;
-        beginInsertRows({}, row, row);
-        _words.insert(row, app().allProgress().value(key).known.list().at(row));
-        endInsertRows();
-    });
-    connect(&state, &AppState::knownRemoved, this, [this](const QString& key, int row) {
-        if (key != _key) return;
-        beginRemoveRows({}, row, row);
-        _words.removeAt(row);
-        endRemoveRows();
-    });
     follow({});
+}
+
+void KnownWordList::insertFrom(const Progress& progress, int row)
+{
+    _words.insert(row, progress.known.list().at(row));
+}
+
+void KnownWordList::dropRow(int row)
+{
+    _words.removeAt(row);
 }
 
 void KnownWordList::take(const Progress& progress)
@@ -62,22 +71,19 @@ QHash<int, QByteArray> KnownWordList::roleNames() const
 }
 
 SavedWordList::SavedWordList(QObject* parent)
-    : WordListBase(parent)
+    : WordListBase(parent, &AppState::savedInserted, &AppState::savedRemoved)
 {
-    AppState& state = app();
-    connect(&state, &AppState::savedInserted, this, [this](const QString& key, int row) {
-        if (key != _key) return;
-        beginInsertRows({}, row, row);
-        _words.insert(row, app().allProgress().value(key).saved[row]);
-        endInsertRows();
-    });
-    connect(&state, &AppState::savedRemoved, this, [this](const QString& key, int row) {
-        if (key != _key) return;
-        beginRemoveRows({}, row, row);
-        _words.removeAt(row);
-        endRemoveRows();
-    });
     follow({});
+}
+
+void SavedWordList::insertFrom(const Progress& progress, int row)
+{
+    _words.insert(row, progress.saved[row]);
+}
+
+void SavedWordList::dropRow(int row)
+{
+    _words.removeAt(row);
 }
 
 void SavedWordList::take(const Progress& progress)

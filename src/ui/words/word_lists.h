@@ -10,20 +10,25 @@
 #include <QAbstractListModel>
 #include <QQmlEngine>
 
+class AppState;
+
 // What both lists share: the progress they show, taken anew when the profile or the language
 // changes or the lists change all at once.
 class WordListBase : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 
-public:
-    explicit WordListBase(QObject* parent);
-
 protected:
+    // A row of the list joined or left the progress under a key.
+    using Change = void (AppState::*)(const QString& key, int row);
+    WordListBase(QObject* parent, Change inserted, Change removed);
+
     // Takes the rows anew when the current progress is another one, or is `key`.
     void follow(const QString& key);
     // Copies the rows of the progress.
     virtual void take(const Progress& progress) = 0;
+    virtual void insertFrom(const Progress& progress, int row) = 0;
+    virtual void dropRow(int row) = 0;
     QString _key;
 };
 
@@ -42,6 +47,8 @@ public:
 
 private:
     void take(const Progress& progress) override;
+    void insertFrom(const Progress& progress, int row) override;
+    void dropRow(int row) override;
     QStringList _words;
 };
 
@@ -67,5 +74,7 @@ public:
 
 private:
     void take(const Progress& progress) override;
+    void insertFrom(const Progress& progress, int row) override;
+    void dropRow(int row) override;
     QList<SavedWord> _words;
 };
