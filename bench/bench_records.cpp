@@ -2,7 +2,8 @@
 // A learner's years of data: support folders made through the app's own record store (5000 and
 // 50000 saved and known words, 5000 history entries) against an empty one. The program runs
 // itself once per folder and measure ("--screens <folder>"), so each run starts cold:
-// - start to first frame of the whole app (the mirsa binary, against the demo catalogue);
+// - start to first frame of the whole app (the mirsa binary, against the demo catalogue), and
+//   AppState.init in process;
 // - the Words tab and then its Known list, each to its first drawn frame;
 // - memory (RSS) after both, against the empty folder;
 // - one history update: UI-thread time of the call and bytes handed to write() to store it;
@@ -110,6 +111,8 @@ double toFrame(QQuickView& view, const std::function<void()>& change)
 // The in-process figures of one folder, printed as "<name> <value>" lines.
 int screens()
 {
+    QElapsedTimer loading;
+    loading.start();
     bool ready = false;
     [&]() -> QCoro::Task<void> {
         co_await app().init();
@@ -117,6 +120,7 @@ int screens()
     }();
     while (!ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTextStream(stdout) << "init " << double(loading.nsecsElapsed()) / 1e6 << "\n";
     useStyle();
     QQuickView view;
     prepareEngine(*view.engine());
@@ -218,6 +222,7 @@ int main(int argc, char** argv)
     };
     out << QString().leftJustified(44) << "       empty          5k         50k\n";
     row("start to first frame", "start", "ms");
+    row("AppState.init (records loaded)", "init", "ms");
     row("Words tab opened to drawn", "words", "ms");
     row("Known list opened to drawn", "known", "ms");
     row("memory after Words and Known (RSS)", "memory", "MB");

@@ -83,8 +83,8 @@ ProgressStore::ProgressStore(StateFile& file)
 
 void ProgressStore::load()
 {
-    if (const RecordStore::Contents* stored = _file.stored()) {
-        _all = stored->progress;
+    if (_file.stored()) {
+        _loading = _file.takeProgress();
         return;
     }
     _file.loadKey("progress", false, [this](const Json& map, auto each) {
@@ -95,6 +95,12 @@ void ProgressStore::load()
     });
 }
 
+QHash<QString, Progress>& ProgressStore::loaded() const
+{
+    if (_loading.valid()) _all = _loading.get();
+    return _all;
+}
+
 void ProgressStore::moveIn(RecordStore& records) const
 {
     for (auto it = _all.cbegin(); it != _all.cend(); ++it)
@@ -103,7 +109,7 @@ void ProgressStore::moveIn(RecordStore& records) const
 
 Progress& ProgressStore::of(const QString& profileId, const QString& langId)
 {
-    return _all[keyOf(profileId, langId)];
+    return loaded()[keyOf(profileId, langId)];
 }
 
 void ProgressStore::commit(const QString& profileId, const QString& langId)
@@ -115,7 +121,7 @@ void ProgressStore::commit(const QString& profileId, const QString& langId)
 
 void ProgressStore::dropSaved(const QString& key, const QString& word)
 {
-    if (const qsizetype row = _all[key].saved.remove(word); row >= 0) {
+    if (const qsizetype row = loaded()[key].saved.remove(word); row >= 0) {
         if (RecordStore* r = _file.records()) r->dropSaved(key, word);
         Q_EMIT savedRemoved(key, int(row));
     }
@@ -123,7 +129,7 @@ void ProgressStore::dropSaved(const QString& key, const QString& word)
 
 void ProgressStore::dropKnown(const QString& key, const QString& word)
 {
-    if (const qsizetype row = _all[key].known.remove(word); row >= 0) {
+    if (const qsizetype row = loaded()[key].known.remove(word); row >= 0) {
         if (RecordStore* r = _file.records()) r->dropKnown(key, word);
         Q_EMIT knownRemoved(key, int(row));
     }
@@ -132,7 +138,7 @@ void ProgressStore::dropKnown(const QString& key, const QString& word)
 void ProgressStore::markKnown(const QString& profileId, const QString& langId, const QString& word)
 {
     const QString key = keyOf(profileId, langId);
-    Progress& p = _all[key];
+    Progress& p = loaded()[key];
     RecordStore* r = _file.records();
     if (r) r->hold();
     if (!p.known.contains(word)) {
@@ -162,7 +168,7 @@ void ProgressStore::saveWord(const QString& profileId, const QString& langId, co
     RecordStore* r = _file.records();
     if (r) r->hold();
     dropSaved(key, word.w);
-    _all[key].saved.prepend(word);
+    loaded()[key].saved.prepend(word);
     if (r) r->addSaved(key, word);
     Q_EMIT savedInserted(key, 0);
     dropKnown(key, word.w);
@@ -201,7 +207,7 @@ bool ProgressStore::recordCheck(const QString& profileId, const QString& langId,
 void ProgressStore::merge(const QString& profileId, const QString& langId, const Progress& incoming)
 {
     const QString key = keyOf(profileId, langId);
-    Progress& local = _all[key];
+    Progress& local = loaded()[key];
     RecordStore* r = _file.records();
     if (r) r->hold();
     // Only what the merge adds or takes away is written; the saved list is written whole when

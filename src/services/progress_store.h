@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <future>
+
 class RecordStore;
 class StateFile;
 
@@ -31,7 +33,7 @@ public:
     // Writes everything loaded from the older preferences into the record file.
     void moveIn(RecordStore& records) const;
     // Every profile's, by "<profile id>|<language id>".
-    const QHash<QString, Progress>& all() const { return _all; }
+    const QHash<QString, Progress>& all() const { return loaded(); }
     // Made on first use.
     Progress& of(const QString& profileId, const QString& langId);
     // Saves the record's own fields (level, base rank, checks, minutes) and tells listeners,
@@ -66,6 +68,10 @@ private:
     void dropSaved(const QString& key, const QString& word);
     void dropKnown(const QString& key, const QString& word);
 
+    // The records, once they have been read.
+    QHash<QString, Progress>& loaded() const;
+
     StateFile& _file;
-    QHash<QString, Progress> _all;
+    mutable QHash<QString, Progress> _all;
+    mutable std::future<QHash<QString, Progress>> _loading;
 };

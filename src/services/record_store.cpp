@@ -87,26 +87,6 @@ RecordStore::Contents RecordStore::load()
         _profiles << q.value(0).toString();
         out.profiles << object(q.value(0));
     });
-    each(QStringLiteral("SELECT key, level, base, checks, minutes FROM progress"),
-         [&](const QSqlQuery& q) {
-             Progress& p = out.progress[q.value(0).toString()];
-             p.level = q.value(1).toString();
-             if (!q.value(2).isNull()) p.base = q.value(2).toLongLong();
-             p.checks = q.value(3).toLongLong();
-             p.minutes = q.value(4).toLongLong();
-         });
-    each(QStringLiteral("SELECT key, kind, word FROM words ORDER BY rowid"),
-         [&](const QSqlQuery& q) {
-             Progress& p = out.progress[q.value(0).toString()];
-             (q.value(1).toInt() == Known ? p.known : p.unknown).insert(q.value(2).toString());
-         });
-    each(QStringLiteral(
-             "SELECT key, word, meaning, context, source, time FROM saved ORDER BY key, ord"),
-         [&](const QSqlQuery& q) {
-             out.progress[q.value(0).toString()].saved.append(
-                 {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                  q.value(4).toString(), q.value(5).toLongLong()});
-         });
     each(QStringLiteral("SELECT key, record FROM history ORDER BY key, ord"),
          [&](const QSqlQuery& q) {
              const WatchEntry entry = WatchEntry::fromJson(object(q.value(1)));
@@ -116,6 +96,40 @@ RecordStore::Contents RecordStore::load()
         out.metas.insert(q.value(0).toString(),
                          Meta::fromJson(object(q.value(1)), QStringLiteral("series")));
     });
+    return out;
+}
+
+QHash<QString, Progress> RecordStore::loadProgress() const
+{
+    QHash<QString, Progress> out;
+    QSqlQuery q =
+        _db.read(QStringLiteral("SELECT key, level, base, checks, minutes FROM progress"));
+    while (q.next()) {
+        Progress& p = out[q.value(0).toString()];
+        p.level = q.value(1).toString();
+        if (!q.value(2).isNull()) p.base = q.value(2).toLongLong();
+        p.checks = q.value(3).toLongLong();
+        p.minutes = q.value(4).toLongLong();
+    }
+    // Rows of one key come together: the record is looked up once per run of them.
+    QString key;
+    Progress* p = nullptr;
+    const auto of = [&](const QSqlQuery& row) -> Progress& {
+        if (!p || row.value(0).toString() != key) {
+            key = row.value(0).toString();
+            p = &out[key];
+        }
+        return *p;
+    };
+    q = _db.read(QStringLiteral("SELECT key, kind, word FROM words ORDER BY rowid"));
+    while (q.next())
+        (q.value(1).toInt() == Known ? of(q).known : of(q).unknown).insert(q.value(2).toString());
+    p = nullptr;
+    q = _db.read(QStringLiteral(
+        "SELECT key, word, meaning, context, source, time FROM saved ORDER BY key, ord"));
+    while (q.next())
+        of(q).saved.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString(), q.value(5).toLongLong()});
     return out;
 }
 

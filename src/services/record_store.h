@@ -24,15 +24,17 @@ public:
     // the preferences file.
     bool populated() const;
 
+    // Everything but the progress, which loadProgress() reads.
     struct Contents {
         QHash<QString, QString> settings;
         QList<Json> profiles; // in order
-        QHash<QString, Progress> progress;
         QHash<QString, QList<WatchEntry>> history;
         QHash<QString, Meta> metas;
         int dropped = 0; // rows that could not be read
     };
     Contents load();
+    // Every progress record with its words, by key; the bulk of a learner's data.
+    QHash<QString, Progress> loadProgress() const;
 
     // Until release(), writes gather into one transaction.
     void hold() { ++_holding; }

@@ -15,6 +15,9 @@ void StateFile::open(bool readOnly)
     makePrivateDir(_dir.path());
     openRecords();
     if (_records && _records->populated()) {
+        _progress = std::async(std::launch::async, [path = _records->path()] {
+            return RecordStore(path, true).loadProgress();
+        });
         _stored = _records->load();
         if (_stored->dropped > 0)
             logLine(QStringLiteral("start-up: %1 record(s) of %2 could not be read and were "

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -29,6 +30,9 @@ public:
     void open(bool readOnly);
     // What an earlier start stored; none when the rooms load from the older preferences.
     const RecordStore::Contents* stored() const { return _stored ? &*_stored : nullptr; }
+    // With stored(): the progress records, read on a thread of their own from open() on, so
+    // the rest of start-up does not wait for a learner's words.
+    std::future<QHash<QString, Progress>> takeProgress() { return std::move(_progress); }
     // The record file to write to; none when read-only or when nothing may be written.
     RecordStore* records() const { return _readOnly ? nullptr : _records.get(); }
     // After the rooms loaded the older preferences: writes everything (through `writeAll`)
@@ -70,6 +74,7 @@ private:
 
     std::unique_ptr<RecordStore> _records;
     std::optional<RecordStore::Contents> _stored;
+    std::future<QHash<QString, Progress>> _progress;
     std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;

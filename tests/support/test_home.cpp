@@ -47,7 +47,8 @@ QString storedIn(const QDir& support, const QString& key)
     }
     Json all = Json::object();
     if (key == "progress") {
-        for (auto it = c.progress.cbegin(); it != c.progress.cend(); ++it)
+        const QHash<QString, Progress> progress = records.loadProgress();
+        for (auto it = progress.cbegin(); it != progress.cend(); ++it)
             all[jsonr::sstr(it.key())] = it->toJson();
     } else if (key == "history") {
         for (auto it = c.history.cbegin(); it != c.history.cend(); ++it) {
