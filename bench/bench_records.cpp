@@ -3,7 +3,7 @@
 // 50000 saved and known words, 5000 history entries) against an empty one. The program runs
 // itself once per folder and measure ("--screens <folder>"), so each run starts cold:
 // - start to first frame of the whole app (the mirsa binary, against the demo catalogue), and
-//   AppState.init in process;
+//   AppState.init in process, and until the progress records are read;
 // - the Words tab and then its Known list, each to its first drawn frame;
 // - memory (RSS) after both, against the empty folder;
 // - one history update: UI-thread time of the call and bytes handed to write() to store it;
@@ -121,6 +121,9 @@ int screens()
     while (!ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QTextStream(stdout) << "init " << double(loading.nsecsElapsed()) / 1e6 << "\n";
+    // The words are read on a thread of their own meanwhile; a learner opens the tab later.
+    app().allProgress();
+    QTextStream(stdout) << "loaded " << double(loading.nsecsElapsed()) / 1e6 << "\n";
     useStyle();
     QQuickView view;
     prepareEngine(*view.engine());
@@ -222,7 +225,8 @@ int main(int argc, char** argv)
     };
     out << QString().leftJustified(44) << "       empty          5k         50k\n";
     row("start to first frame", "start", "ms");
-    row("AppState.init (records loaded)", "init", "ms");
+    row("AppState.init", "init", "ms");
+    row("AppState.init to the progress read", "loaded", "ms");
     row("Words tab opened to drawn", "words", "ms");
     row("Known list opened to drawn", "known", "ms");
     row("memory after Words and Known (RSS)", "memory", "MB");
