@@ -66,8 +66,8 @@ Item {
     component KnownChip: Item {
         id: cell
         required property string word
-        width: GridView.view.cellWidth
-        height: GridView.view.cellHeight
+        width: (GridView.view as GridView).cellWidth
+        height: (GridView.view as GridView).cellHeight
         Rectangle {
             id: chip
             x: 20
@@ -113,7 +113,6 @@ Item {
 
     // Above either list: the title, the level panel, the statistics and the list switch.
     component WordsHeader: Column {
-        width: screen.width
         topPadding: 20
         bottomPadding: 16
         spacing: 16
@@ -275,8 +274,6 @@ Item {
 
     // Under either list: the empty lines, the Anki buttons and the swipe hint.
     component WordsFooter: Column {
-        x: 20
-        width: screen.width - 40
         topPadding: 16
         bottomPadding: 32
         spacing: 16
@@ -345,14 +342,19 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollHandle {}
         model: WordsController.saved
-        header: WordsHeader {}
+        header: WordsHeader {
+            width: ListView.view.width
+        }
         delegate: SavedWordCard {
             x: 20
             width: ListView.view.width - 40
             onKnown: WordsController.markKnown(w)
             onRemoved: WordsController.unsave(w)
         }
-        footer: WordsFooter {}
+        footer: WordsFooter {
+            x: 20
+            width: ListView.view.width - 40
+        }
     }
 
     // Known words in columns of chips; only the rows in sight are made.
@@ -369,8 +371,13 @@ Item {
         model: visible ? WordsController.known : null
         // No current chip: it would be kept made wherever the grid is scrolled.
         onCountChanged: currentIndex = -1
-        header: WordsHeader {}
+        header: WordsHeader {
+            width: GridView.view.width
+        }
         delegate: KnownChip {}
-        footer: WordsFooter {}
+        footer: WordsFooter {
+            x: 20
+            width: GridView.view.width - 40
+        }
     }
 }
