@@ -298,7 +298,7 @@ void AppState::syncInBackground()
 
 QCoro::Task<void> AppState::syncWhenReady()
 {
-    co_await _profiles.secretsReady();
+    co_await secretsReady();
     _sync.runInBackground();
 }
 

@@ -62,6 +62,8 @@ public:
     QCoro::Task<void> loadSecrets();
     // The keyring has not answered yet: whatever needs a key or link waits for it.
     bool secretsPending() const { return _profiles.secretsPending(); }
+    // Returns once the keyring has answered (or was found missing).
+    QCoro::Task<void> secretsReady() { return _profiles.secretsReady(); }
     // Writes what is on its way to the record file and waits (at most Profiles::keyringWait) for
     // keys still on their way to the keyring; called when the app quits.
     void flush();

@@ -8,7 +8,8 @@
 
 QCoro::Task<SeasonInfo> seasonInfo(Meta meta, int season, Lang lang)
 {
-    const Profile& profile = app().profile();
+    co_await app().secretsReady(); // the TMDB key may still be on its way
+    const Profile profile = app().profile();
     if (profile.tmdb.isEmpty()) co_return {};
     const Lang textLang = profile.episodeInfoInTarget ? lang : englishLang();
     SeasonInfo info = co_await seasonTexts(Tmdb(profile.tmdb), meta.id, season, textLang);
