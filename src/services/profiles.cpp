@@ -56,6 +56,14 @@ void Profiles::load()
             each([&] { read.append(Profile::fromJson(e)); });
         _profiles = read;
     });
+    if (const RecordStore::Contents* stored = _file.stored())
+        for (const Json& record : stored->profiles) {
+            try {
+                _profiles.append(Profile::fromJson(record));
+            } catch (const Failure&) {
+                _file.logLine(QStringLiteral("start-up: a stored profile could not be read"));
+            }
+        }
     if (_profiles.isEmpty()) _profiles = {Profile{QStringLiteral("p1"), QStringLiteral("Me")}};
     for (Profile& p : _profiles)
         if (!avatarAllowed(p.avatar)) p.avatar.clear(); // only our own avatars folder is read
@@ -163,26 +171,42 @@ bool Profiles::avatarAllowed(const QString& path) const
 void Profiles::save()
 {
     if (_file.readOnly()) return; // not even the keyring
-    Json list = Json::array();
+    QList<Json> list;
     for (const Profile& stored : _profiles) {
         Profile p = stored;
         for (const auto& [key, field] : secretsOf(p)) {
             storeSecret(key, *field);
-            // The preferences never get a credential: only one an older version left there
+            // The records never get a credential: only one an older version left there
             // stays, as long as it is the one in use and no keyring has taken it.
             if (_plainSecrets.value(key) != *field) _plainSecrets.remove(key);
             *field = _plainSecrets.value(key);
         }
         Json json = p.toJson();
-        // An indexer whose key still waits under its name keeps no id in the preferences, so
+        // An indexer whose key still waits under its name keeps no id in the records, so
         // that the next start looks for it there again.
         for (qsizetype n = 0; n < p.indexers.size(); ++n)
             if (_movingFrom.contains(indexerKey(p.id, p.indexers[n])))
                 json["indexers"][size_t(n)].erase("id");
         list.push_back(json);
     }
-    _file.write(QStringLiteral("profiles"), QString::fromStdString(list.dump()));
-    _file.write(QStringLiteral("profileId"), _activeId);
+    RecordStore* r = _file.records();
+    if (!r) return;
+    r->hold();
+    r->setProfiles(list);
+    r->setSetting(QStringLiteral("profileId"), _activeId);
+    r->release();
+}
+
+void Profiles::moveIn(RecordStore& records) const
+{
+    // As read: keys an older version kept in the clear leave once the keyring holds them.
+    QList<Json> list;
+    for (const Profile& p : _profiles)
+        list << p.toJson();
+    records.setProfiles(list);
+    records.setSetting(QStringLiteral("profileId"), _activeId);
+    if (_file.contains(QStringLiteral("lang")))
+        records.setSetting(QStringLiteral("lang"), _langCode);
 }
 
 void Profiles::storeSecret(const QString& key, const QString& value)
@@ -202,7 +226,9 @@ void Profiles::storeSecret(const QString& key, const QString& value)
         const bool plainGone = _plainSecrets.value(key) == value && _plainSecrets.remove(key);
         if (old.isEmpty() && !plainGone) return;
         save();
-        if (!old.isEmpty() && _file.saveProblem().isEmpty() && !_movingFrom.values().contains(old))
+        // The old entry goes only once the record naming the new one is on disk.
+        if (!old.isEmpty() && _file.records() && _file.flush() &&
+            !_movingFrom.values().contains(old))
             secret_store::write(old, QString());
     });
 }
@@ -279,7 +305,7 @@ void Profiles::update(const Profile& changed)
 void Profiles::setLang(const QString& id)
 {
     _langCode = id;
-    _file.write(QStringLiteral("lang"), id);
+    if (RecordStore* r = _file.records()) r->setSetting(QStringLiteral("lang"), id);
     Q_EMIT activeChanged();
 }
 

@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+class RecordStore;
 class StateFile;
 
 class Profiles : public QObject {
@@ -49,6 +50,8 @@ public:
     void update(const Profile& profile);
     void setLang(const QString& id);
     void toggleLang(const QString& id);
+    // Writes everything loaded from the older preferences into the record file.
+    void moveIn(RecordStore& records) const;
 
     // The base URL of the active profile's add-on, resolved once per profile and link.
     QCoro::Task<QString> addonBase();

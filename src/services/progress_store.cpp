@@ -12,11 +12,6 @@ QString keyOf(const QString& profileId, const QString& langId)
     return profileId + QLatin1Char('|') + langId;
 }
 
-void dropSaved(Progress& p, const QString& word)
-{
-    p.saved.removeIf([&](const SavedWord& s) { return s.w == word; });
-}
-
 int rankIn(const Score& score, const QString& word)
 {
     return score.ranks.value(word, notFoundRank);
@@ -88,6 +83,10 @@ ProgressStore::ProgressStore(StateFile& file)
 
 void ProgressStore::load()
 {
+    if (_file.stored()) {
+        _loading = _file.takeProgress();
+        return;
+    }
     _file.loadKey("progress", false, [this](const Json& map, auto each) {
         for (const auto& [key, value] : map.items())
             each([&](int& dropped) {
@@ -96,39 +95,91 @@ void ProgressStore::load()
     });
 }
 
+QHash<QString, Progress>& ProgressStore::loaded() const
+{
+    if (_loading.valid()) _all = _loading.get();
+    return _all;
+}
+
+void ProgressStore::moveIn(RecordStore& records) const
+{
+    for (auto it = _all.cbegin(); it != _all.cend(); ++it)
+        records.setProgress(it.key(), *it);
+}
+
 Progress& ProgressStore::of(const QString& profileId, const QString& langId)
 {
-    return _all[keyOf(profileId, langId)];
+    return loaded()[keyOf(profileId, langId)];
 }
 
 void ProgressStore::commit(const QString& profileId, const QString& langId)
 {
-    _save.soon();
+    if (RecordStore* r = _file.records())
+        r->setProgressFields(keyOf(profileId, langId), of(profileId, langId));
     Q_EMIT changed(profileId, langId);
+}
+
+void ProgressStore::dropSaved(const QString& key, const QString& word)
+{
+    if (const qsizetype row = loaded()[key].saved.remove(word); row >= 0) {
+        if (RecordStore* r = _file.records()) r->dropSaved(key, word);
+        Q_EMIT savedRemoved(key, int(row));
+    }
+}
+
+void ProgressStore::dropKnown(const QString& key, const QString& word)
+{
+    if (const qsizetype row = loaded()[key].known.remove(word); row >= 0) {
+        if (RecordStore* r = _file.records()) r->dropKnown(key, word);
+        Q_EMIT knownRemoved(key, int(row));
+    }
 }
 
 void ProgressStore::markKnown(const QString& profileId, const QString& langId, const QString& word)
 {
-    Progress& p = of(profileId, langId);
-    p.known.insert(word);
-    p.unknown.remove(word);
-    dropSaved(p, word);
+    const QString key = keyOf(profileId, langId);
+    Progress& p = loaded()[key];
+    RecordStore* r = _file.records();
+    if (r) r->hold();
+    if (!p.known.contains(word)) {
+        p.known.insert(word);
+        if (r) r->addKnown(key, word);
+        Q_EMIT knownInserted(key, int(p.known.size() - 1));
+    }
+    if (p.unknown.remove(word) >= 0 && r) r->dropUnknown(key, word);
+    dropSaved(key, word);
     commit(profileId, langId);
+    if (r) r->release();
+}
+
+void ProgressStore::forgetKnown(const QString& profileId, const QString& langId,
+                                const QString& word)
+{
+    RecordStore* r = _file.records();
+    if (r) r->hold();
+    dropKnown(keyOf(profileId, langId), word);
+    commit(profileId, langId);
+    if (r) r->release();
 }
 
 void ProgressStore::saveWord(const QString& profileId, const QString& langId, const SavedWord& word)
 {
-    Progress& p = of(profileId, langId);
-    dropSaved(p, word.w);
-    p.saved.prepend(word);
-    p.known.remove(word.w);
+    const QString key = keyOf(profileId, langId);
+    RecordStore* r = _file.records();
+    if (r) r->hold();
+    dropSaved(key, word.w);
+    loaded()[key].saved.prepend(word);
+    if (r) r->addSaved(key, word);
+    Q_EMIT savedInserted(key, 0);
+    dropKnown(key, word.w);
     commit(profileId, langId);
+    if (r) r->release();
 }
 
 void ProgressStore::unsave(const QString& profileId, const QString& langId, const QString& word)
 {
-    dropSaved(of(profileId, langId), word);
-    commit(profileId, langId);
+    dropSaved(keyOf(profileId, langId), word);
+    Q_EMIT changed(profileId, langId);
 }
 
 void ProgressStore::setLevel(const QString& profileId, const QString& langId, const QString& level)
@@ -155,17 +206,31 @@ bool ProgressStore::recordCheck(const QString& profileId, const QString& langId,
 
 void ProgressStore::merge(const QString& profileId, const QString& langId, const Progress& incoming)
 {
-    Progress& local = of(profileId, langId);
+    const QString key = keyOf(profileId, langId);
+    Progress& local = loaded()[key];
+    RecordStore* r = _file.records();
+    if (r) r->hold();
+    // Only what the merge adds or takes away is written; the saved list is written whole when
+    // it gained words or changes its order, since the merge orders it anew.
     for (const QString& w : incoming.known.list())
-        local.known.insert(w);
+        if (!local.known.contains(w)) {
+            local.known.insert(w);
+            if (r) r->addKnown(key, w);
+        }
+    bool unknownGained = false;
     for (const QString& w : incoming.unknown.list())
-        local.unknown.insert(w);
+        if (!local.unknown.contains(w) && !local.known.contains(w)) {
+            local.unknown.insert(w);
+            unknownGained = true;
+        }
     for (const QString& w : local.known.list())
-        local.unknown.remove(w);
+        if (local.unknown.remove(w) >= 0 && r) r->dropUnknown(key, w);
+    const auto newer = [](const SavedWord& a, const SavedWord& b) { return a.t > b.t; };
+    const qsizetype savedBefore = local.saved.size();
+    const bool reordered = !std::is_sorted(local.saved.begin(), local.saved.end(), newer);
     for (const SavedWord& w : incoming.saved)
-        if (!local.isSaved(w.w)) local.saved.append(w);
-    std::stable_sort(local.saved.begin(), local.saved.end(),
-                     [](const SavedWord& a, const SavedWord& b) { return a.t > b.t; });
+        local.saved.append(w);
+    local.saved.sortNewestFirst();
     if (incoming.checks > local.checks ||
         (incoming.checks == 0 && local.checks == 0 && local.known.size() == 0)) {
         local.level = incoming.level;
@@ -173,12 +238,11 @@ void ProgressStore::merge(const QString& profileId, const QString& langId, const
         local.checks = incoming.checks;
     }
     local.minutes = std::max(local.minutes, incoming.minutes);
-    _save.now();
+    if (r && (unknownGained || reordered || local.saved.size() != savedBefore))
+        r->setProgress(key, local);
+    else if (r)
+        r->setProgressFields(key, local);
+    if (r) r->release();
+    Q_EMIT wordsReset(key);
     Q_EMIT changed(profileId, langId);
-}
-
-void ProgressStore::write()
-{
-    _file.writeObject(QStringLiteral("progress"), _all,
-                      [](const Progress& p) { return p.toJson(); });
 }

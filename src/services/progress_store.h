@@ -2,15 +2,17 @@
 #pragma once
 
 // ProgressStore: each profile's progress in each language (level, known and saved words,
-// minutes), saved 400 ms after the last change.
+// minutes). Each change writes its own rows: a word its row, a level the progress record's.
 
-#include "services/debounced_save.h"
 #include "services/records.h"
 #include "services/scoring.h"
 
 #include <QHash>
 #include <QObject>
 
+#include <future>
+
+class RecordStore;
 class StateFile;
 
 // The share of the title's word occurrences that the learner knows, 0 to 1.
@@ -28,14 +30,18 @@ public:
     explicit ProgressStore(StateFile& file);
 
     void load();
+    // Writes everything loaded from the older preferences into the record file.
+    void moveIn(RecordStore& records) const;
     // Every profile's, by "<profile id>|<language id>".
-    const QHash<QString, Progress>& all() const { return _all; }
+    const QHash<QString, Progress>& all() const { return loaded(); }
     // Made on first use.
     Progress& of(const QString& profileId, const QString& langId);
-    // Saves soon and tells listeners, after `of()` was changed in place.
+    // Saves the record's own fields (level, base rank, checks, minutes) and tells listeners,
+    // after `of()` was changed in place; words are saved by the operations that change them.
     void commit(const QString& profileId, const QString& langId);
 
     void markKnown(const QString& profileId, const QString& langId, const QString& word);
+    void forgetKnown(const QString& profileId, const QString& langId, const QString& word);
     void saveWord(const QString& profileId, const QString& langId, const SavedWord& word);
     void unsave(const QString& profileId, const QString& langId, const QString& word);
     void setLevel(const QString& profileId, const QString& langId, const QString& level);
@@ -43,19 +49,30 @@ public:
     // False when the title has too little text to judge: nothing changed.
     bool recordCheck(const QString& profileId, const QString& langId, const Score& score,
                      double followed);
-    // Adds what another installation knows; nothing known here is dropped. Saved at once.
+    // Adds what another installation knows; nothing known here is dropped.
     void merge(const QString& profileId, const QString& langId, const Progress& incoming);
-    // Writes what is still waiting to be saved.
-    void flush() { _save.flush(); }
 
 Q_SIGNALS:
     void changed(const QString& profileId, const QString& langId);
+    // A word joined or left the known or the saved list of "<profile id>|<language id>", at
+    // `row`.
+    void knownInserted(const QString& key, int row);
+    void knownRemoved(const QString& key, int row);
+    void savedInserted(const QString& key, int row);
+    void savedRemoved(const QString& key, int row);
+    // The lists of "<profile id>|<language id>" changed all at once (a merged sync document).
+    void wordsReset(const QString& key);
 
 private:
     friend struct StateTestSeam; // tests/support/state_seam.h
-    void write();
+    // Take the word out of the list, telling where it was.
+    void dropSaved(const QString& key, const QString& word);
+    void dropKnown(const QString& key, const QString& word);
+
+    // The records, once they have been read.
+    QHash<QString, Progress>& loaded() const;
 
     StateFile& _file;
-    QHash<QString, Progress> _all;
-    DebouncedSave _save{std::chrono::milliseconds(400), [this] { write(); }};
+    mutable QHash<QString, Progress> _all;
+    mutable std::future<QHash<QString, Progress>> _loading;
 };

@@ -75,9 +75,42 @@ void WordSet::insert(const QString& w)
     }
 }
 
-void WordSet::remove(const QString& w)
+qsizetype WordSet::remove(const QString& w)
 {
-    if (_index.remove(w)) _order.removeOne(w);
+    if (!_index.remove(w)) return -1;
+    const qsizetype row = _order.indexOf(w);
+    _order.removeAt(row);
+    return row;
+}
+
+void SavedList::prepend(const SavedWord& word)
+{
+    remove(word.w);
+    _words.prepend(word);
+    _index.insert(word.w);
+}
+
+void SavedList::append(const SavedWord& word)
+{
+    if (contains(word.w)) return;
+    _words.append(word);
+    _index.insert(word.w);
+}
+
+qsizetype SavedList::remove(const QString& w)
+{
+    if (!_index.remove(w)) return -1;
+    const auto it =
+        std::find_if(_words.cbegin(), _words.cend(), [&](const SavedWord& s) { return s.w == w; });
+    const qsizetype row = it - _words.cbegin();
+    _words.removeAt(row);
+    return row;
+}
+
+void SavedList::sortNewestFirst()
+{
+    std::stable_sort(_words.begin(), _words.end(),
+                     [](const SavedWord& a, const SavedWord& b) { return a.t > b.t; });
 }
 
 std::optional<int> levelRank(const QString& level)
@@ -89,8 +122,7 @@ std::optional<int> levelRank(const QString& level)
 
 bool Progress::isSaved(const QString& word) const
 {
-    return std::any_of(saved.cbegin(), saved.cend(),
-                       [&](const SavedWord& s) { return s.w == word; });
+    return saved.contains(word);
 }
 
 bool Progress::knows(const QString& word, qint64 rank) const

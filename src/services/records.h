@@ -58,7 +58,8 @@ public:
     explicit WordSet(const QStringList& words);
     bool contains(const QString& w) const { return _index.contains(w); }
     void insert(const QString& w);
-    void remove(const QString& w);
+    // Gives the row the word had, or -1 when it was not in the set.
+    qsizetype remove(const QString& w);
     qsizetype size() const { return _order.size(); }
     const QStringList& list() const { return _order; }
 
@@ -78,6 +79,30 @@ struct SavedWord {
     Json toJson() const;
 };
 
+// The saved words in their stored order, with an index of the words for lookups.
+class SavedList {
+public:
+    bool contains(const QString& w) const { return _index.contains(w); }
+    // Puts the word first, in place of the same word saved earlier.
+    void prepend(const SavedWord& word);
+    // Puts the word last, unless it is saved already.
+    void append(const SavedWord& word);
+    // Gives the row the word had, or -1 when it was not saved.
+    qsizetype remove(const QString& w);
+    void sortNewestFirst();
+    qsizetype size() const { return _words.size(); }
+    bool isEmpty() const { return _words.isEmpty(); }
+    const SavedWord& operator[](qsizetype i) const { return _words[i]; }
+    SavedWord value(qsizetype i) const { return _words.value(i); }
+    const QList<SavedWord>& list() const { return _words; }
+    QList<SavedWord>::const_iterator begin() const { return _words.cbegin(); }
+    QList<SavedWord>::const_iterator end() const { return _words.cend(); }
+
+private:
+    QList<SavedWord> _words;
+    QSet<QString> _index;
+};
+
 // The default base rank of each level, in order A1 to C2.
 inline const QList<std::pair<QString, int>>& levelRanks()
 {
@@ -91,7 +116,7 @@ struct Progress {
     QString level = QStringLiteral("A1");
     WordSet known;
     WordSet unknown;
-    QList<SavedWord> saved;
+    SavedList saved;
     qint64 minutes = 0;
     std::optional<qint64> base;
     qint64 checks = 0;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 void StateFile::open(bool readOnly)
 {
@@ -12,6 +13,43 @@ void StateFile::open(bool readOnly)
     _dir = QDir(prefs::supportDir());
     _hasDir = true;
     makePrivateDir(_dir.path());
+    openRecords();
+    if (_records && _records->populated()) {
+        _progress = std::async(std::launch::async, [path = _records->path()] {
+            return RecordStore(path, true).loadProgress();
+        });
+        _stored = _records->load();
+        if (_stored->dropped > 0)
+            logLine(QStringLiteral("start-up: %1 record(s) of %2 could not be read and were "
+                                   "left out")
+                        .arg(_stored->dropped)
+                        .arg(_records->path()));
+        retirePrefs(); // moved at an earlier start whose last step did not get done
+    } else if (const QFileInfo old(prefs::filePath()); old.exists() || old.isSymLink()) {
+        openPrefs();
+    } else if (RecordStore* r = records()) {
+        r->markPopulated(); // nothing to move: a first start
+    }
+}
+
+void StateFile::openRecords()
+{
+    const QString path = _dir.filePath(RecordStore::fileName());
+    if (_readOnly && !QFileInfo::exists(path)) return; // an older version's preferences alone
+    _records = std::make_unique<RecordStore>(path, _readOnly);
+    if (const QString error = _records->openError(); !error.isEmpty()) {
+        // Never written while it cannot be read: what it holds stays for the next start.
+        const QString refusal = QStringLiteral("the record file can't be opened (%1)").arg(error);
+        logLine(QStringLiteral("start-up: %1: %2").arg(path, refusal));
+        if (!_readOnly) setSaveProblem(refusal);
+        _records.reset();
+        return;
+    }
+    _records->onOutcome([this](const std::optional<QString>& failure) { setSaveProblem(failure); });
+}
+
+void StateFile::openPrefs()
+{
     _prefs = std::make_unique<prefs::Store>(prefs::filePath());
     // Replacing a file that could not be read, or of which no copy is kept, would lose it.
     QString refusal;
@@ -32,22 +70,61 @@ void StateFile::open(bool readOnly)
                                  .arg(copy);
     }
     if (!refusal.isEmpty()) {
-        _prefs->keep(refusal);
+        // Nothing is written: a record file made now would stand in for the old file's records.
+        _records.reset();
         if (!_readOnly) setSaveProblem(refusal);
     }
 }
 
+void StateFile::moveIn(const std::function<void(RecordStore&)>& writeAll)
+{
+    RecordStore* r = records();
+    if (_stored || !r) return;
+    r->hold();
+    writeAll(*r);
+    r->markPopulated();
+    r->release();
+    // When the disk refuses it, the move stays queued and is tried again with every write; the
+    // old file stays where it is until a start finds the move done.
+    if (flush()) retirePrefs();
+}
+
+bool StateFile::flush()
+{
+    RecordStore* r = records();
+    return !r || !r->flush();
+}
+
+void StateFile::retirePrefs() const
+{
+    const QString old = prefs::filePath();
+    if (_readOnly || !QFileInfo::exists(old)) return;
+    const QString kept = old + QStringLiteral(".bak");
+    QFile::remove(kept);
+    if (!QFile::rename(old, kept))
+        logLine(QStringLiteral("could not rename %1 to %2").arg(old, kept));
+    else
+        QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool StateFile::contains(const QString& key) const
+{
+    if (_setThisRun.contains(key)) return true;
+    if (_stored) return _stored->settings.contains(key);
+    return _prefs && _prefs->contains(key);
+}
+
 QString StateFile::value(const QString& key, const QString& fallback) const
 {
+    if (const auto set = _setThisRun.constFind(key); set != _setThisRun.cend()) return *set;
+    if (_stored) return _stored->settings.value(key, fallback);
     return _prefs ? _prefs->value(key, fallback) : fallback;
 }
 
-void StateFile::write(const QString& key, const QString& value)
+void StateFile::setValue(const QString& key, const QString& value)
 {
-    if (!_prefs || _readOnly) return;
-    _prefs->setValue(key, value);
-    // Every save writes every value again, so the next change retries a failed one.
-    setSaveProblem(_prefs->save());
+    _setThisRun.insert(key, value);
+    if (RecordStore* r = records()) r->setSetting(key, value);
 }
 
 void StateFile::setSaveProblem(const std::optional<QString>& failure)
@@ -55,8 +132,8 @@ void StateFile::setSaveProblem(const std::optional<QString>& failure)
     // Told once when saving starts failing, and again only after it has worked in between.
     if (failure.has_value() == !_saveProblem.isEmpty()) return;
     if (failure) {
-        logLine(
-            QStringLiteral("could not save preferences (%1): %2").arg(_prefs->path(), *failure));
+        logLine(QStringLiteral("could not save the records (%1): %2")
+                    .arg(_records ? _records->path() : QString(), *failure));
         QString reason = *failure;
         // The system's "No space left on device" reads on after the colon.
         if (reason.size() > 1 && reason[1].isLower()) reason[0] = reason[0].toLower();

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// StateFile: the support directory and the preferences store that the state's rooms load from
-// and save to. A value that cannot be read is kept aside as a copy and told once; a save that
-// fails is told once until one works again.
+// StateFile: the support directory and the record file that the state's rooms load from and
+// write their rows to; at the first start, the preferences file of an older version, whose
+// records then move into the record file. A value that cannot be read is kept aside as a copy
+// and told once; a save that fails is told once until one works again.
 
 #include "platform/prefs.h"
 #include "services/failure.h"
 #include "services/json_read.h"
+#include "services/record_store.h"
 
 #include <QDir>
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -21,8 +25,21 @@ class StateFile : public QObject {
     Q_OBJECT
 
 public:
-    // Opens the support directory and the preferences; `readOnly` never writes the preferences.
+    // Opens the support directory and the record file (or the older preferences); `readOnly`
+    // never writes.
     void open(bool readOnly);
+    // What an earlier start stored; none when the rooms load from the older preferences.
+    const RecordStore::Contents* stored() const { return _stored ? &*_stored : nullptr; }
+    // With stored(): the progress records, read on a thread of their own from open() on, so
+    // the rest of start-up does not wait for a learner's words.
+    std::future<QHash<QString, Progress>> takeProgress() { return std::move(_progress); }
+    // The record file to write to; none when read-only or when nothing may be written.
+    RecordStore* records() const { return _readOnly ? nullptr : _records.get(); }
+    // After the rooms loaded the older preferences: writes everything (through `writeAll`)
+    // into the record file in one transaction, and keeps the old file as <name>.bak once done.
+    void moveIn(const std::function<void(RecordStore&)>& writeAll);
+    // Writes what is still on its way to the record file; gives whether all of it was taken.
+    bool flush();
     bool readOnly() const { return _readOnly; }
     QDir dir() const { return _dir; }
     // One line per stored value that could not be read at start-up, to tell the learner once.
@@ -30,14 +47,11 @@ public:
     // "mirsa can't save your changes: <reason>" while the preferences cannot be saved, else empty.
     QString saveProblem() const { return _saveProblem; }
 
-    bool contains(const QString& key) const { return _prefs && _prefs->contains(key); }
+    // A setting, or a key of the older preferences.
+    bool contains(const QString& key) const;
     QString value(const QString& key, const QString& fallback = {}) const;
-    // Stores one value and saves the preferences; nothing while read-only.
-    void write(const QString& key, const QString& value);
-    // Writes a map as one JSON object, each value through `toJson`, in the order of its keys so
-    // that the file does not churn between saves.
-    template <typename Map, typename ToJson>
-    void writeObject(const QString& key, const Map& map, ToJson&& toJson);
+    // Stores a setting of its own (the record file writes it a moment later).
+    void setValue(const QString& key, const QString& value);
     // Appends one line to player.log; never fails, never waits.
     void logLine(const QString& message) const;
 
@@ -56,7 +70,15 @@ private:
     QString keepCopy(const QString& name, const QString& suffix, const QByteArray& bytes);
     void recover(const QString& key, const QString& raw, const QString& what);
     void setSaveProblem(const std::optional<QString>& failure);
+    void openRecords();
+    void openPrefs();
+    void retirePrefs() const;
 
+    std::unique_ptr<RecordStore> _records;
+    std::optional<RecordStore::Contents> _stored;
+    // Settings stored by setValue() in this run, which the loaded contents do not hold.
+    QHash<QString, QString> _setThisRun;
+    std::future<QHash<QString, Progress>> _progress;
     std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;
@@ -64,17 +86,6 @@ private:
     QString _saveProblem;
     QStringList _startupNotes;
 };
-
-template <typename Map, typename ToJson>
-void StateFile::writeObject(const QString& key, const Map& map, ToJson&& toJson)
-{
-    QStringList keys = map.keys();
-    keys.sort();
-    Json all = Json::object();
-    for (const QString& k : keys)
-        all[jsonr::sstr(k)] = toJson(map[k]);
-    write(key, QString::fromStdString(all.dump()));
-}
 
 template <typename ReadAll>
 void StateFile::loadKey(const char* key, bool wantList, ReadAll&& readAll)

@@ -26,6 +26,11 @@ AppState::AppState()
             [this](const QString& profileId, const QString& langId) {
                 if (profileId == this->profileId()) Q_EMIT progressChanged(langId);
             });
+    connect(&_progress, &ProgressStore::knownInserted, this, &AppState::knownInserted);
+    connect(&_progress, &ProgressStore::knownRemoved, this, &AppState::knownRemoved);
+    connect(&_progress, &ProgressStore::savedInserted, this, &AppState::savedInserted);
+    connect(&_progress, &ProgressStore::savedRemoved, this, &AppState::savedRemoved);
+    connect(&_progress, &ProgressStore::wordsReset, this, &AppState::wordsReset);
     connect(&_history, &WatchHistory::changed, this,
             [this](const QString& profileId, const QString& langId) {
                 if (profileId == this->profileId()) Q_EMIT historyChanged(langId);
@@ -52,12 +57,21 @@ QCoro::Task<void> AppState::init(Access access, Secrets secrets)
     placeQueue();
     _progress.load();
     _history.load();
+    if (const RecordStore::Contents* stored = _file.stored()) _metas = stored->metas;
     _file.loadKey("metas", false, [this](const Json& map, auto each) {
         for (const auto& [key, value] : map.items())
             each([&] {
                 if (!value.is_object()) throw FormatError(QStringLiteral("not an object"));
                 _metas.insert(jsonr::qstr(key), Meta::fromJson(value, QStringLiteral("series")));
             });
+    });
+    // At the first start, what an older version's preferences held.
+    _file.moveIn([this](RecordStore& records) {
+        _profiles.moveIn(records);
+        _progress.moveIn(records);
+        _history.moveIn(records);
+        for (auto it = _metas.cbegin(); it != _metas.cend(); ++it)
+            records.setMeta(it.key(), *it);
     });
     // Loading the secrets tells of the active profile as they arrive.
     if (secrets == SecretsNow)
@@ -73,8 +87,9 @@ QCoro::Task<void> AppState::loadSecrets()
 
 void AppState::flush()
 {
-    _progress.flush();
-    _history.flush();
+    // A failure is told through the file's report, as at every write.
+    if (!_file.flush())
+        logLine(QStringLiteral("quitting with changes the record file did not take"));
     secret_store::finishWrites(Profiles::keyringWait);
 }
 
@@ -153,6 +168,12 @@ void AppState::setLevel(const QString& level)
 void AppState::addMinutes(qint64 n, const QString& langId)
 {
     _progress.addMinutes(profileId(), langId.isEmpty() ? langCode() : langId, n);
+    syncSoon();
+}
+
+void AppState::forgetKnown(const QString& word, const QString& langId)
+{
+    _progress.forgetKnown(profileId(), langId.isEmpty() ? langCode() : langId, word);
     syncSoon();
 }
 
@@ -252,7 +273,7 @@ QCoro::Task<std::optional<Meta>> AppState::resolvePick(QString title, QString ty
     const std::optional<Meta> found = co_await searchTitle(title, type);
     if (!found) co_return std::nullopt;
     _metas.insert(key, *found);
-    _file.writeObject(QStringLiteral("metas"), _metas, [](const Meta& m) { return m.toJson(); });
+    if (RecordStore* r = _file.records()) r->setMeta(key, *found);
     co_return found;
 }
 

@@ -35,7 +35,7 @@ class AppState : public QObject {
     Q_PROPERTY(QString langCode READ langCode NOTIFY activeChanged)
     Q_PROPERTY(QStringList startupNotes READ startupNotes NOTIFY activeChanged)
     Q_PROPERTY(bool secretsVolatile READ secretsVolatile NOTIFY secretsPendingChanged)
-    // "mirsa can't save your changes: <reason>" while the preferences cannot be saved, else empty.
+    // "mirsa can't save your changes: <reason>" while the records cannot be saved, else empty.
     Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
     // The active profile's languages, as QML reads them.
     Q_PROPERTY(QVariantList myLangs READ myLangList NOTIFY activeChanged)
@@ -55,15 +55,17 @@ public:
         // init() leaves them pending until loadSecrets(): the window asks after its first frame.
         SecretsLater,
     };
-    // Loads the state from the preferences store, the support directory and the keyring.
+    // Loads the state from the record file (at the first start, from an older version's
+    // preferences file, whose records move into the record file), the support directory and
+    // the keyring.
     QCoro::Task<void> init(Access access = ReadWrite, Secrets secrets = SecretsNow);
     QCoro::Task<void> loadSecrets();
     // The keyring has not answered yet: whatever needs a key or link waits for it.
     bool secretsPending() const { return _profiles.secretsPending(); }
     // Returns once the keyring has answered (or was found missing).
     QCoro::Task<void> secretsReady() { return _profiles.secretsReady(); }
-    // Writes what the debounce timers still hold and waits (at most Profiles::keyringWait) for keys
-    // still on their way to the keyring; called when the app quits.
+    // Writes what is on its way to the record file and waits (at most Profiles::keyringWait) for
+    // keys still on their way to the keyring; called when the app quits.
     void flush();
 
     const Profile& profile() const { return _profiles.active(); }
@@ -84,9 +86,9 @@ public:
     void logLine(const QString& message) const { _file.logLine(message); }
     // How fast timers run: always 1 in the app; tests shorten them (tests/support/state_seam.h).
     const TimerPace& pace() const { return _pace; }
-    // Values kept under keys of their own, such as the reader's places; a change is saved at once.
+    // Values kept under keys of their own, such as the reader's places.
     QString pref(const QString& key) const { return _file.value(key); }
-    void setPref(const QString& key, const QString& value) { _file.write(key, value); }
+    void setPref(const QString& key, const QString& value) { _file.setValue(key, value); }
 
     // Profiles and languages.
     QList<Lang> myLangs() const { return _profiles.myLangs(); }
@@ -105,12 +107,15 @@ public:
     Progress& progressFor(const QString& langId);
     const QHash<QString, Progress>& allProgress() const { return _progress.all(); }
     void markKnown(const QString& word, const QString& langId = {});
+    // Takes the word out of the known set.
+    void forgetKnown(const QString& word, const QString& langId = {});
     void saveWord(const SavedWord& word, const QString& langId);
     void unsave(const QString& word, const QString& langId = {});
     void setLevel(const QString& level);
     // Minutes played or read, counted into `langId` (empty: the current language).
     void addMinutes(qint64 n, const QString& langId = {});
-    // Saves and tells listeners after progress() was changed in place.
+    // Saves the progress record's own fields (level, base rank, checks, minutes) and tells
+    // listeners after progress() was changed in place; words are saved by their operations.
     void saveProgress();
     // The share of the title's word occurrences that the learner knows, 0 to 1.
     double knownShare(const Score& score, const QString& langId = {});
@@ -166,6 +171,14 @@ Q_SIGNALS:
     void profilesChanged();
     // The active profile's progress in a language changed.
     void progressChanged(const QString& langId);
+    // A word joined or left the known or the saved list of "<profile id>|<language id>", at
+    // `row`.
+    void knownInserted(const QString& key, int row);
+    void knownRemoved(const QString& key, int row);
+    void savedInserted(const QString& key, int row);
+    void savedRemoved(const QString& key, int row);
+    // The lists of "<profile id>|<language id>" changed all at once (a merged sync document).
+    void wordsReset(const QString& key);
     // The active profile's history in a language changed.
     void historyChanged(const QString& langId);
     // A level (or the lack of one) was stored for "<language id>|<score id>".

@@ -20,6 +20,10 @@ WatchHistory::WatchHistory(StateFile& file)
 
 void WatchHistory::load()
 {
+    if (const RecordStore::Contents* stored = _file.stored()) {
+        _all = stored->history;
+        return;
+    }
     _file.loadKey("history", false, [this](const Json& map, auto each) {
         for (const auto& [key, list] : map.items()) {
             if (!list.is_array()) {
@@ -34,6 +38,12 @@ void WatchHistory::load()
     });
 }
 
+void WatchHistory::moveIn(RecordStore& records) const
+{
+    for (auto it = _all.cbegin(); it != _all.cend(); ++it)
+        records.setHistory(it.key(), *it);
+}
+
 QList<WatchEntry> WatchHistory::list(const QString& profileId, const QString& langId) const
 {
     return _all.value(keyOf(profileId, langId));
@@ -41,11 +51,19 @@ QList<WatchEntry> WatchHistory::list(const QString& profileId, const QString& la
 
 void WatchHistory::record(const QString& profileId, const QString& langId, const WatchEntry& entry)
 {
-    QList<WatchEntry>& list = _all[keyOf(profileId, langId)];
+    const QString key = keyOf(profileId, langId);
+    QList<WatchEntry>& list = _all[key];
     list.removeIf([&](const WatchEntry& e) { return e.k == entry.k; });
     list.prepend(entry);
-    if (list.size() > kept) list.resize(kept);
-    _save.soon();
+    // One row, and the one that falls off the end.
+    RecordStore* r = _file.records();
+    if (r) r->hold();
+    if (r) r->addWatch(key, entry);
+    while (list.size() > kept) {
+        if (r) r->dropWatch(key, list.last().k);
+        list.removeLast();
+    }
+    if (r) r->release();
     Q_EMIT changed(profileId, langId);
 }
 
@@ -70,7 +88,7 @@ void WatchHistory::remove(const QString& profileId, const QString& langId, const
 {
     if (auto it = _all.find(keyOf(profileId, langId)); it != _all.end())
         it->removeIf([&](const WatchEntry& e) { return e.k == key; });
-    _save.now();
+    if (RecordStore* r = _file.records()) r->dropWatch(keyOf(profileId, langId), key);
     Q_EMIT changed(profileId, langId);
 }
 
@@ -89,16 +107,6 @@ void WatchHistory::merge(const QString& profileId, const QString& langId,
     std::stable_sort(local.begin(), local.end(),
                      [](const WatchEntry& a, const WatchEntry& b) { return a.ts > b.ts; });
     if (local.size() > kept) local.resize(kept);
-    _save.now();
+    if (RecordStore* r = _file.records()) r->setHistory(keyOf(profileId, langId), local);
     Q_EMIT changed(profileId, langId);
-}
-
-void WatchHistory::write()
-{
-    _file.writeObject(QStringLiteral("history"), _all, [](const QList<WatchEntry>& entries) {
-        Json list = Json::array();
-        for (const WatchEntry& e : entries)
-            list.push_back(e.toJson());
-        return list;
-    });
 }

@@ -2,9 +2,8 @@
 #pragma once
 
 // WatchHistory: what each profile watched or listened to in each language, newest first (40 at
-// most), saved a second after the last change: the player writes every 15 s.
+// most). The player records every 15 s: each record writes its one row.
 
-#include "services/debounced_save.h"
 #include "services/records.h"
 
 #include <QHash>
@@ -12,6 +11,7 @@
 
 #include <optional>
 
+class RecordStore;
 class StateFile;
 
 class WatchHistory : public QObject {
@@ -21,6 +21,8 @@ public:
     explicit WatchHistory(StateFile& file);
 
     void load();
+    // Writes everything loaded from the older preferences into the record file.
+    void moveIn(RecordStore& records) const;
     // Every profile's, by "<profile id>|<language id>".
     const QHash<QString, QList<WatchEntry>>& all() const { return _all; }
     QList<WatchEntry> list(const QString& profileId, const QString& langId) const;
@@ -31,20 +33,14 @@ public:
     // The unfinished entries of one kind ("video", "podcast").
     QList<WatchEntry> continueList(const QString& profileId, const QString& langId,
                                    const QString& kind) const;
-    // Saved at once.
     void remove(const QString& profileId, const QString& langId, const QString& key);
-    // Takes the newer of each entry from another installation. Saved at once.
+    // Takes the newer of each entry from another installation.
     void merge(const QString& profileId, const QString& langId, const QList<WatchEntry>& incoming);
-    // Writes what is still waiting to be saved.
-    void flush() { _save.flush(); }
 
 Q_SIGNALS:
     void changed(const QString& profileId, const QString& langId);
 
 private:
-    void write();
-
     StateFile& _file;
     QHash<QString, QList<WatchEntry>> _all;
-    DebouncedSave _save{std::chrono::milliseconds(1000), [this] { write(); }};
 };

@@ -335,7 +335,7 @@ void TestCliLevel::levelsCatalogueTitlesThroughTheQueue()
     QVERIFY(Json::parse(lines[1].toStdString())["score"].is_null()); // no subtitles: no level
     QVERIFY(QFileInfo::exists(home.path("scores4/es_tt1.json")));
     QVERIFY(r.err.contains("levelling 2 of 2"));
-    QVERIFY(!home.prefs()->contains("lang")); // the learner's language is left alone
+    QVERIFY(home.stored("lang").isEmpty()); // the learner's language is left alone
 }
 
 // Profiles of an older version, every key in the clear (so no keyring is asked) and the second

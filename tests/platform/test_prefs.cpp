@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The preferences file and the private files beside it: what goes in comes back, through
-// QSettings too; a failed write leaves the old file; only the owner may open them.
+// The preferences file of an older version, read through QSettings, and the private files
+// beside it: a failed write leaves the old file; only the owner may open them.
 
 #include "platform/prefs.h"
 #include "platform/private_files.h"
@@ -12,23 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QString controlCharacters()
-{
-    QString out;
-    for (char16_t c = 1; c < 0x20; ++c)
-        out += QChar(c) + QStringLiteral("A");
-    return out + QChar(0x7F) + QStringLiteral("7");
-}
-
-} // namespace
-
 class TestPrefs : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void valuesComeBack_data();
-    void valuesComeBack();
     void readsWhatQSettingsWrote();
     void damagedFilesAreToldApart_data();
     void damagedFilesAreToldApart();
@@ -36,53 +22,6 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFile();
     void filesAndFoldersAreTheOwnersOnly();
 };
-
-void TestPrefs::valuesComeBack_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "lang"
-                           << "de";
-    QTest::newRow("JSON") << "profiles" << R"([{"id":"p1","name":"Me, \"you\"","langs":["de"]}])";
-    QTest::newRow("empty") << "profileId"
-                           << "";
-    QTest::newRow("leading @") << "a"
-                               << "@Variant(x)";
-    QTest::newRow("only @") << "a"
-                            << "@";
-    QTest::newRow("spaces at both ends") << "a"
-                                         << "  both  ";
-    QTest::newRow("commas, semicolons, equals") << "a"
-                                                << "a,b;c=d";
-    QTest::newRow("backslashes and quotes") << "a" << R"(C:\dir\ "q" \x41 \n)";
-    QTest::newRow("line breaks and tabs") << "a" << QStringLiteral("a\nb\r\nc\td\n");
-    QTest::newRow("control characters before hex digits") << "a" << controlCharacters();
-    QTest::newRow("NUL") << "a" << QString(QChar(0)) + QStringLiteral("0z");
-    QTest::newRow("non-ASCII") << "a" << QStringLiteral("Grüße, ß, 中文, 😀, \u00a0");
-    QTest::newRow("key with odd characters") << QStringLiteral("read_tb:4 x/é😀") << "0.25";
-    QTest::newRow("key with a percent sign") << "100%"
-                                             << "%41";
-}
-
-void TestPrefs::valuesComeBack()
-{
-    QFETCH(QString, key);
-    QFETCH(QString, value);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("preferences.ini");
-    prefs::Store store(path);
-    store.setValue(key, value);
-    store.setValue("zz", "after"); // what follows the value is read apart from it
-    QCOMPARE(store.save(), std::nullopt);
-
-    const QSettings settings(path, QSettings::IniFormat);
-    QCOMPARE(settings.allKeys(), (QStringList{key, "zz"}));
-    QCOMPARE(settings.value(key).toString(), value);
-    QCOMPARE(settings.value("zz").toString(), QStringLiteral("after"));
-    const prefs::Store again(path);
-    QCOMPARE(again.value(key), value);
-    QVERIFY(again.damaged().isEmpty() && again.readError().isEmpty());
-}
 
 void TestPrefs::readsWhatQSettingsWrote()
 {

@@ -27,7 +27,7 @@ const char* twoProfiles =
 
 Json storedProfiles(const TestHome& home)
 {
-    return Json::parse(home.prefs()->value("profiles").toString().toStdString());
+    return Json::parse(home.stored("profiles").toStdString());
 }
 
 } // namespace
@@ -60,6 +60,7 @@ void TestProfiles::addProfileAppendsWithNextColour()
     QCOMPARE(s->profiles().last().name, QStringLiteral("Lea"));
     QCOMPARE(s->profileId(), QStringLiteral("p1")); // it does not become active
     QCOMPARE(spy.count(), 1);
+    s->flush();
     QCOMPARE(storedProfiles(home).size(), 3u);
 }
 
@@ -70,8 +71,9 @@ void TestProfiles::selectProfileSwitchesLanguageWhenNeeded()
     s->selectProfile("p2");
     QCOMPARE(s->profile().id, QStringLiteral("p2"));
     QCOMPARE(s->langCode(), QStringLiteral("es"));
-    QCOMPARE(home.prefs()->value("profileId").toString(), QStringLiteral("p2"));
-    QCOMPARE(home.prefs()->value("lang").toString(), QStringLiteral("fr")); // "lang" not written
+    s->flush();
+    QCOMPARE(home.stored("profileId"), QStringLiteral("p2"));
+    QCOMPARE(home.stored("lang"), QStringLiteral("fr")); // "lang" not written
     s->setLang("it");
     s->selectProfile("p2");
     QCOMPARE(s->langCode(), QStringLiteral("it")); // learnt by p2: kept
@@ -151,19 +153,20 @@ void TestProfiles::toggleLang()
     QCOMPARE(s->langCode(), currentAfter);
     QCOMPARE(s->myLangs().size(), after.size());
     QCOMPARE(s->myLangs().last().id, langById(after.last()).id); // "zz" reads as German
-    QCOMPARE(home.prefs()->value("lang").toString(), current);
+    QCOMPARE(home.stored("lang"), current);
 }
 
 void TestProfiles::setLangWritesOnlyLang()
 {
     TestHome home;
     auto s = startedWith(home, twoProfiles);
-    const QString before = home.prefs()->value("profiles").toString();
+    const QString before = home.stored("profiles");
     QSignalSpy spy(s.get(), &AppState::activeChanged);
     s->setLang("ko");
     QCOMPARE(s->lang().id, QStringLiteral("ko"));
-    QCOMPARE(home.prefs()->value("lang").toString(), QStringLiteral("ko"));
-    QCOMPARE(home.prefs()->value("profiles").toString(), before);
+    s->flush();
+    QCOMPARE(home.stored("lang"), QStringLiteral("ko"));
+    QCOMPARE(home.stored("profiles"), before);
     QCOMPARE(spy.count(), 1);
 }
 

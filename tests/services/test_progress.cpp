@@ -22,7 +22,7 @@ std::unique_ptr<AppState> started()
 
 Json stored(const TestHome& home, const char* key)
 {
-    const QString raw = home.prefs()->value(key).toString();
+    const QString raw = home.stored(key);
     return raw.isEmpty() ? Json() : Json::parse(raw.toStdString());
 }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void continueList();
     void shareAndLeft_data();
     void shareAndLeft();
-    void removeWatchWritesAtOnce();
+    void removedWatchIsWritten();
 };
 
 void TestProgress::knowsByBaseRank_data()
@@ -308,13 +308,14 @@ void TestProgress::shareAndLeft()
     QCOMPARE(e.left(), left);
 }
 
-void TestProgress::removeWatchWritesAtOnce()
+void TestProgress::removedWatchIsWritten()
 {
     TestHome home;
     auto s = started();
     s->recordWatch("de", entry("a"));
     s->recordWatch("de", entry("b"));
     s->removeWatch("a");
+    s->flush();
     const Json h = stored(home, "history");
     QCOMPARE(h["p1|de"].size(), 1u);
     QCOMPARE(h["p1|de"][0]["k"].get<std::string>(), "b");

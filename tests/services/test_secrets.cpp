@@ -101,9 +101,11 @@ void TestSecrets::secretsNeverInTheClear()
     s->flush();
     s->logLine("after saving " + s->profile().name);
     QCOMPARE(s->profile().tmdb, secrets[1]); // usable for this run either way
-    const QByteArray prefs = fileBytes(home.path("preferences.ini"));
+    // The record file's bytes with its journal: what is on disk, deleted rows' leftovers too.
+    const QByteArray prefs =
+        fileBytes(home.path("records.db")) + fileBytes(home.path("records.db-wal"));
     const QByteArray log = fileBytes(home.path("player.log"));
-    QVERIFY(prefs.contains("profiles"));
+    QVERIFY(prefs.contains("Other"));
     for (const QString& secret : secrets) {
         QVERIFY2(!prefs.contains(secret.toUtf8()), qPrintable(secret));
         QVERIFY2(!log.contains(secret.toUtf8()), qPrintable(secret));
@@ -155,7 +157,6 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
         prefs->setValue("profiles", olderProfiles(everyKey));
         prefs->setValue("profileId", "p2");
     }
-    const QString prefsFile = home.path("preferences.ini");
     {
         auto s = started();
         QCOMPARE(s->profileId(), QStringLiteral("p2"));
@@ -163,11 +164,15 @@ void TestSecrets::olderPlainSecretsStayUntilAKeyringHasThem()
         s->toggleLang("ko"); // any change saves the profiles
         s->selectProfile("p1");
         s->selectProfile("p2");
+        const auto stored = [&] {
+            s->flush();
+            return home.stored("profiles");
+        };
         if (keyringExpected())
-            QTRY_VERIFY(!fileBytes(prefsFile).contains("PLAIN")); // once the keyring has them
+            QTRY_VERIFY(!stored().contains("PLAIN")); // once the keyring has them
         else
-            QVERIFY(fileBytes(prefsFile).contains("PLAINTMDB-p1"));
-        QCOMPARE(home.prefs()->value("profileId").toString(), QStringLiteral("p2"));
+            QVERIFY(stored().contains("PLAINTMDB-p1"));
+        QCOMPARE(home.stored("profileId"), QStringLiteral("p2"));
     }
     auto again = started();
     QCOMPARE(again->profile().id, QStringLiteral("p2"));
@@ -194,7 +199,7 @@ void TestSecrets::indexerKeysAreEachIndexersOwn()
                                        R"({"name":"Same","url":"https://b.example","key":""}]}])");
     const auto storedIds = [&] {
         QStringList ids;
-        const Json list = Json::parse(home.prefs()->value("profiles").toString().toStdString());
+        const Json list = Json::parse(home.stored("profiles").toStdString());
         for (const Json& i : list[0]["indexers"])
             ids << QString::fromStdString(i.value("id", "none"));
         return ids;
@@ -202,6 +207,7 @@ void TestSecrets::indexerKeysAreEachIndexersOwn()
     if (!keyringExpected()) {
         auto s = started();
         s->toggleLang("ko");
+        s->flush();
         // With nothing moved yet, the stored indexers stay as they were, for the next start.
         QCOMPARE(storedIds(), (QStringList{"none", "none"}));
         return;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The state's rooms on their own, each over nothing but the preferences of a temporary home:
+// The state's rooms on their own, each over nothing but the record file of a temporary home:
 // what each keeps, what it saves, and the one narrow signal it gives.
 
 #include "services/levelling_queue.h"
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(de.size(), 40);
         QCOMPARE(de.first().k, QStringLiteral("tt41"));
         QCOMPARE(de.last().k, QStringLiteral("tt2"));
-        history.flush();
+        file.flush();
 
         StateFile again;
         again.open(true);

@@ -329,13 +329,14 @@ void TestStore::appStartsWithCorruptPreferences()
 }
 
 // A save the disk refuses (a full small tmpfs, where the test may mount one, or a cap on file
-// size, always) leaves the last good file, is told once, and the next change saves everything.
+// size, always) leaves what was written before, is told once, and the next change that the
+// disk takes writes everything that waited.
 void TestStore::failedSaveKeepsTheLastGoodFile_data()
 {
     QTest::addColumn<bool>("tmpfs");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("full disk") << true << "no space left on device";
-    QTest::newRow("file size cap") << false << "file too large";
+    QTest::newRow("full disk") << true << "database or disk is full";
+    QTest::newRow("file size cap") << false << "disk I/O error";
 }
 
 void TestStore::failedSaveKeepsTheLastGoodFile()
@@ -346,40 +347,42 @@ void TestStore::failedSaveKeepsTheLastGoodFile()
     std::optional<SmallDisk> disk;
     QString where = home.dir().path();
     if (tmpfs) {
-        disk.emplace(64);
+        disk.emplace(512);
         if (!disk->error().isEmpty()) QSKIP(qPrintable("cannot mount a tmpfs: " + disk->error()));
         where = disk->path("home");
         qputenv("MIRSA_HOME", where.toUtf8());
     }
-    const QString file = where + "/preferences.ini";
+    const auto storedSaved = [&] {
+        const Json progress = Json::parse(home.stored("progress").toStdString());
+        return progress["p1|de"]["saved"].size();
+    };
     auto s = started();
     QSignalSpy told(s.get(), &AppState::saveProblemChanged);
     for (int i = 0; i < 3; ++i)
         s->saveWord(word(i), "de");
     s->flush();
-    const QByteArray good = fileBytes(file);
-    QVERIFY(good.contains("wort2"));
+    QCOMPARE(storedSaved(), 3u);
 
     std::optional<FileSizeCap> cap;
-    if (tmpfs)
+    if (tmpfs) {
         disk->fill(8192);
-    else
-        cap.emplace(good.size() + 4096);
-    for (int i = 3; i < 300; ++i) // some 45 kB of progress
+    } else {
+        qint64 largest = 0;
+        for (const QFileInfo& f : QDir(where).entryInfoList({"records.db*"}, QDir::Files))
+            largest = std::max(largest, f.size());
+        cap.emplace(largest + 4096);
+    }
+    for (int i = 3; i < 300; ++i) // some 45 kB of saved words
         s->saveWord(word(i), "de");
     s->flush();
-    QCOMPARE(fileBytes(file), good);
     QCOMPARE(s->saveProblem(), cannotSave + reason);
     s->markKnown("haus", "de");
     s->flush();
-    QCOMPARE(fileBytes(file), good);
     QCOMPARE(told.count(), 1); // told once, not at every save
-    QCOMPARE(QDir(where).entryList({"preferences*"}, QDir::Files), QStringList{"preferences.ini"});
+    cap.reset();
+    QCOMPARE(storedSaved(), 3u); // what was written stays as it was
 
-    if (tmpfs)
-        disk->unfill();
-    else
-        cap.reset();
+    if (tmpfs) disk->unfill();
     s->markKnown("baum", "de");
     s->flush();
     QVERIFY(s->saveProblem().isEmpty());
@@ -387,6 +390,7 @@ void TestStore::failedSaveKeepsTheLastGoodFile()
     auto again = started();
     QCOMPARE(again->progressFor("de").saved.size(), 300);
     QVERIFY(again->progressFor("de").known.contains("haus"));
+    QVERIFY(again->progressFor("de").known.contains("baum"));
 }
 
 void TestStore::damagedPreferencesAreCopiedFirst()
@@ -405,8 +409,9 @@ void TestStore::damagedPreferencesAreCopiedFirst()
     QCOMPARE(s->startupNotes().size(), 1);
     QVERIFY(s->startupNotes()[0].contains(home.path("recovered/" + copies[0])));
     QVERIFY(s->saveProblem().isEmpty());
-    s->setLang("fr"); // the copy is kept, so the file may be written afresh
-    QCOMPARE(home.prefs()->value("lang").toString(), QStringLiteral("fr"));
+    s->setLang("fr"); // the copy is kept, so the records may be written
+    s->flush();
+    QCOMPARE(home.stored("lang"), QStringLiteral("fr"));
 }
 
 void TestStore::unreadablePreferencesAreNeverReplaced_data()
@@ -470,8 +475,11 @@ void TestStore::storedFilesAreTheOwnersOnly()
     wait(s->storeScore("de", "tt1", std::nullopt));
     const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner;
     const QFile::Permissions folder = file | QFile::ExeOwner;
+    s->flush();
     QCOMPARE(modeOf(support), folder);
-    QCOMPARE(modeOf(support + "/preferences.ini"), file);
+    for (const char* name : {"/records.db", "/records.db-wal", "/records.db-shm"})
+        QCOMPARE(modeOf(support + name), file);
+    if (earlier) QCOMPARE(modeOf(support + "/preferences.ini.bak"), file);
     QCOMPARE(modeOf(support + "/player.log"), file);
     QCOMPARE(modeOf(support + "/scores4"), folder);
     QCOMPARE(modeOf(support + "/scores4/de_tt1.json"), file);

@@ -2,6 +2,7 @@
 #include "support/test_home.h"
 
 #include "platform/prefs.h"
+#include "services/record_store.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -23,6 +24,46 @@ TestHome::~TestHome()
 std::unique_ptr<QSettings> TestHome::prefs() const
 {
     return std::make_unique<QSettings>(prefs::filePath(), QSettings::IniFormat);
+}
+
+QString TestHome::stored(const QString& key) const
+{
+    return storedIn(QDir(prefs::supportDir()), key);
+}
+
+QString storedIn(const QDir& support, const QString& key)
+{
+    const QString path = support.filePath(RecordStore::fileName());
+    if (!QFileInfo::exists(path)) return {};
+    RecordStore records(path, true);
+    RecordStore::Contents c = records.load();
+    const auto text = [](const Json& json) { return QString::fromStdString(json.dump()); };
+    if (key == "profiles") {
+        if (c.profiles.isEmpty()) return {};
+        Json list = Json::array();
+        for (const Json& p : c.profiles)
+            list.push_back(p);
+        return text(list);
+    }
+    Json all = Json::object();
+    if (key == "progress") {
+        const QHash<QString, Progress> progress = records.loadProgress();
+        for (auto it = progress.cbegin(); it != progress.cend(); ++it)
+            all[jsonr::sstr(it.key())] = it->toJson();
+    } else if (key == "history") {
+        for (auto it = c.history.cbegin(); it != c.history.cend(); ++it) {
+            Json list = Json::array();
+            for (const WatchEntry& e : *it)
+                list.push_back(e.toJson());
+            all[jsonr::sstr(it.key())] = list;
+        }
+    } else if (key == "metas") {
+        for (auto it = c.metas.cbegin(); it != c.metas.cend(); ++it)
+            all[jsonr::sstr(it.key())] = it->toJson();
+    } else {
+        return c.settings.value(key);
+    }
+    return all.empty() ? QString() : text(all);
 }
 
 QByteArray fixture(const QString& name)

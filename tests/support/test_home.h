@@ -18,13 +18,21 @@ public:
     ~TestHome();
     QDir dir() const { return QDir(_tmp.path()); }
     QString path(const QString& name) const { return _tmp.filePath(name); }
-    // The preferences store the app will read, for a test to fill or inspect.
+    // The preferences file of an older version, which the app moves into its record file at
+    // its first start, for a test to fill.
     std::unique_ptr<QSettings> prefs() const;
+    // What the record file holds of one of the older file's keys ("profiles", "profileId",
+    // "lang", "progress", "history", "metas"), in that key's form; empty when it holds none.
+    // Only what the app has flushed is there.
+    QString stored(const QString& key) const;
 
 private:
     QTemporaryDir _tmp;
     QByteArray _previous;
 };
+
+// The same, of the record file in another support folder.
+QString storedIn(const QDir& support, const QString& key);
 
 // The bytes of tests/fixtures/<name>; fails the test run when the file is missing.
 QByteArray fixture(const QString& name);

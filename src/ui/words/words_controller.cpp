@@ -32,6 +32,7 @@ WordsController::WordsController(QObject* parent)
     : QObject(parent)
     , _bars(this)
     , _saved(this)
+    , _known(this)
 {
     connect(&app(), &AppState::progressChanged, this, &WordsController::refresh);
     connect(&app(), &AppState::activeChanged, this, &WordsController::refresh);
@@ -120,13 +121,12 @@ void WordsController::unsave(const QString& word)
 
 void WordsController::forgetKnown(const QString& word)
 {
-    app().progress().known.remove(word);
-    app().saveProgress();
+    app().forgetKnown(word);
 }
 
 QString WordsController::ankiText() const
 {
-    return ::ankiText(app().progress().saved);
+    return ::ankiText(app().progress().saved.list());
 }
 
 void WordsController::copyForAnki() const
@@ -159,13 +159,5 @@ void WordsController::refresh()
         bars.append(
             {name, std::clamp(double(reach) / size, 0.0, 1.0), QStringLiteral("~%1").arg(size)});
     _bars.setRows(std::move(bars));
-
-    const QString lang = app().lang().id;
-    QList<SavedWordRow> saved;
-    for (const SavedWord& s : p.saved)
-        saved.append({s.w, s.m, s.c, s.s,
-                      s.c.isEmpty() ? QString() : QStringLiteral("“%1”").arg(s.c),
-                      lang + QLatin1Char('|') + s.w});
-    _saved.setRows(std::move(saved));
     Q_EMIT changed();
 }

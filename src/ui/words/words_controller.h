@@ -7,6 +7,7 @@
 
 #include "services/records.h"
 #include "ui/common/row_list.h"
+#include "ui/words/word_lists.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -31,26 +32,6 @@ public:
     bool operator==(const LevelBar&) const = default;
 };
 
-// A saved word as its card shows it.
-struct SavedWordRow {
-    Q_GADGET
-    Q_PROPERTY(QString w MEMBER w)
-    Q_PROPERTY(QString m MEMBER m)
-    Q_PROPERTY(QString c MEMBER c)
-    Q_PROPERTY(QString s MEMBER s)
-    Q_PROPERTY(QString quote MEMBER quote)
-    Q_PROPERTY(QString key MEMBER key)
-
-public:
-    QString w; // word, meaning, context and source, as saved
-    QString m;
-    QString c;
-    QString s;
-    QString quote; // the context in quotation marks, or empty
-    QString key;   // language and word, unique in the list
-    bool operator==(const SavedWordRow&) const = default;
-};
-
 class WordsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -68,8 +49,9 @@ class WordsController : public QObject {
     // 0 shows the saved words, 1 the known ones.
     Q_PROPERTY(int listTab READ listTab WRITE setListTab NOTIFY listTabChanged)
     // Newest first.
-    Q_PROPERTY(RowListBase* saved READ saved CONSTANT)
-    Q_PROPERTY(QStringList knownWords READ knownWords NOTIFY changed)
+    Q_PROPERTY(SavedWordList* saved READ saved CONSTANT)
+    // In the order they were added.
+    Q_PROPERTY(KnownWordList* known READ known CONSTANT)
     // Where "Save as file…" suggests to write: the documents folder (else home), named by the
     // language.
     Q_PROPERTY(QUrl ankiFile READ ankiFile NOTIFY changed)
@@ -88,7 +70,8 @@ public:
     QString knownLabel() const;
     int listTab() const { return _listTab; }
     void setListTab(int tab);
-    RowList<SavedWordRow>* saved() { return &_saved; }
+    SavedWordList* saved() { return &_saved; }
+    KnownWordList* known() { return &_known; }
     QStringList knownWords() const;
     QUrl ankiFile() const;
 
@@ -109,6 +92,7 @@ private:
     void refresh();
 
     RowList<LevelBar> _bars;
-    RowList<SavedWordRow> _saved;
+    SavedWordList _saved;
+    KnownWordList _known;
     int _listTab = 0;
 };

@@ -811,9 +811,8 @@ private Q_SLOTS:
         app().flush();
         QCOMPARE(entry("tt9")->p, 100000);
         QCOMPARE(app().progressFor("de").minutes, 2);
-        const auto prefs = home->prefs();
-        QVERIFY(prefs->value("history").toString().contains(R"("p":100000)"));
-        QVERIFY(prefs->value("progress").toString().contains(R"("min":2)"));
+        QVERIFY(home->stored("history").contains(R"("p":100000)"));
+        QVERIFY(home->stored("progress").contains(R"("min":2)"));
         QVERIFY(player->disposed);
         session->dispose(); // and again when the page goes
         QCOMPARE(app().progressFor("de").minutes, 2);

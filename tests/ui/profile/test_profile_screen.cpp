@@ -208,11 +208,12 @@ void TestProfileScreen::keysSaveTrimmedAndStayOutOfThePreferences()
     auto* shownRow = view.find("keyRow:" + title);
     QCOMPARE(named(shownRow, "keyDot")->property("color").value<QColor>(), QColor(palette::good));
 
-    // The key lives in the secure store (here: memory), never in the preferences file.
+    // The key lives in the secure store (here: memory), never in the record file.
     app().flush();
-    QFile prefs(home->path("preferences.ini"));
-    QVERIFY(prefs.open(QIODevice::ReadOnly));
-    QVERIFY(!prefs.readAll().contains(secret.toUtf8()));
+    const QByteArray records =
+        fileBytes(home->path("records.db")) + fileBytes(home->path("records.db-wal"));
+    QVERIFY(records.contains(app().profile().name.toUtf8()));
+    QVERIFY(!records.contains(secret.toUtf8()));
 
     ctl->saveKey(row, "   ");
     p = app().profile();

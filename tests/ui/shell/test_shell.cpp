@@ -3,6 +3,7 @@
 
 #include "services/store.h"
 #include "support/a11y.h"
+#include "support/failing_disk.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -256,17 +257,18 @@ private Q_SLOTS:
         auto* bar = window->findChild<QQuickItem*>(QStringLiteral("messageBar"));
         QVERIFY(bar);
         QVERIFY(!reallyVisible(bar));
-        // A folder where the preferences file was: no file can take its place.
-        const QString file = home->path("preferences.ini");
-        QFile::remove(file);
-        QVERIFY(QDir().mkdir(file));
-        app().setLang("fr");
+        {
+            // No file of the process may grow: the record file's journal cannot take the change.
+            const FileSizeCap cap(0);
+            app().setLang("fr");
+            app().flush();
+        }
         QVERIFY(app().saveProblem().startsWith("mirsa can't save your changes: "));
         QCOMPARE(bar->property("text").toString(), app().saveProblem());
         QTRY_VERIFY(reallyVisible(bar));
-        QVERIFY(QDir().rmdir(file));
         app().setLang("de");
-        QVERIFY(app().saveProblem().isEmpty());
+        app().flush();
+        QVERIFY2(app().saveProblem().isEmpty(), qPrintable(app().saveProblem()));
     }
 
     void levelColors_data()

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/record_store.h"
+
+#include <QSqlRecord>
+
+using namespace jsonr;
+
+namespace {
+
+// Known and unknown words share one table.
+enum WordKind { Known = 0, Unknown = 1 };
+
+// The format of the file; 0 until a whole set of records has been written.
+constexpr int format = 1;
+
+const QStringList& schema()
+{
+    // No column refuses NULL: an empty text may come as one, and a refused row would hold
+    // every write behind it.
+    static const QStringList statements{
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT)",
+        "CREATE TABLE IF NOT EXISTS profiles (pos INTEGER PRIMARY KEY, record TEXT)",
+        "CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY, level TEXT, "
+        "base INTEGER, checks INTEGER, minutes INTEGER)",
+        // In the order the words were added: the order of their row ids.
+        "CREATE TABLE IF NOT EXISTS words (key TEXT, kind INTEGER, word TEXT, "
+        "UNIQUE (key, kind, word))",
+        // Newest first: a word saved now takes an order below every other of its list.
+        "CREATE TABLE IF NOT EXISTS saved (key TEXT, word TEXT, meaning TEXT, context TEXT, "
+        "source TEXT, time INTEGER, ord INTEGER, UNIQUE (key, word))",
+        "CREATE INDEX IF NOT EXISTS saved_order ON saved (key, ord)",
+        "CREATE TABLE IF NOT EXISTS history (key TEXT, entry TEXT, ord INTEGER, record TEXT, "
+        "UNIQUE (key, entry))",
+        "CREATE INDEX IF NOT EXISTS history_order ON history (key, ord)",
+        "CREATE TABLE IF NOT EXISTS metas (key TEXT PRIMARY KEY, record TEXT)",
+    };
+    return statements;
+}
+
+QString dump(const Json& json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+// A JSON object stored in a row; throws FormatError when it is not one.
+Json object(const QVariant& text)
+{
+    const Json json = jsonr::parse(text.toString().toUtf8());
+    if (!json.is_object()) throw FormatError(QStringLiteral("not an object"));
+    return json;
+}
+
+} // namespace
+
+RecordStore::RecordStore(const QString& path, bool readOnly)
+    : _db(path, schema(), readOnly, std::chrono::milliseconds(400))
+{}
+
+bool RecordStore::populated() const
+{
+    if (!openError().isEmpty()) return false;
+    QSqlQuery q = _db.read(QStringLiteral("PRAGMA user_version"));
+    return q.next() && q.value(0).toInt() >= format;
+}
+
+RecordStore::Contents RecordStore::load()
+{
+    Contents out;
+    // Rows another version may have written badly are left out one by one, and counted.
+    const auto each = [&](const QString& sql, auto&& readOne) {
+        QSqlQuery q = _db.read(sql);
+        while (q.next()) {
+            try {
+                readOne(q);
+            } catch (const Failure&) {
+                ++out.dropped;
+            } catch (const nlohmann::json::exception&) {
+                ++out.dropped;
+            }
+        }
+    };
+    each(QStringLiteral("SELECT key, value FROM settings"), [&](const QSqlQuery& q) {
+        out.settings.insert(q.value(0).toString(), q.value(1).toString());
+    });
+    _settings = out.settings;
+    each(QStringLiteral("SELECT record FROM profiles ORDER BY pos"), [&](const QSqlQuery& q) {
+        _profiles << q.value(0).toString();
+        out.profiles << object(q.value(0));
+    });
+    each(QStringLiteral("SELECT key, record FROM history ORDER BY key, ord"),
+         [&](const QSqlQuery& q) {
+             const WatchEntry entry = WatchEntry::fromJson(object(q.value(1)));
+             out.history[q.value(0).toString()].append(entry);
+         });
+    each(QStringLiteral("SELECT key, record FROM metas"), [&](const QSqlQuery& q) {
+        out.metas.insert(q.value(0).toString(),
+                         Meta::fromJson(object(q.value(1)), QStringLiteral("series")));
+    });
+    return out;
+}
+
+QHash<QString, Progress> RecordStore::loadProgress() const
+{
+    QHash<QString, Progress> out;
+    QSqlQuery q =
+        _db.read(QStringLiteral("SELECT key, level, base, checks, minutes FROM progress"));
+    while (q.next()) {
+        Progress& p = out[q.value(0).toString()];
+        p.level = q.value(1).toString();
+        if (!q.value(2).isNull()) p.base = q.value(2).toLongLong();
+        p.checks = q.value(3).toLongLong();
+        p.minutes = q.value(4).toLongLong();
+    }
+    // Rows of one key come together: the record is looked up once per run of them.
+    QString key;
+    Progress* p = nullptr;
+    const auto of = [&](const QSqlQuery& row) -> Progress& {
+        if (!p || row.value(0).toString() != key) {
+            key = row.value(0).toString();
+            p = &out[key];
+        }
+        return *p;
+    };
+    q = _db.read(QStringLiteral("SELECT key, kind, word FROM words ORDER BY rowid"));
+    while (q.next())
+        (q.value(1).toInt() == Known ? of(q).known : of(q).unknown).insert(q.value(2).toString());
+    p = nullptr;
+    q = _db.read(QStringLiteral(
+        "SELECT key, word, meaning, context, source, time FROM saved ORDER BY key, ord"));
+    while (q.next())
+        of(q).saved.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString(), q.value(5).toLongLong()});
+    return out;
+}
+
+void RecordStore::add(const QString& sql, QVariantList values)
+{
+    _unit.append({sql, std::move(values)});
+    if (_holding == 0) _db.write(std::exchange(_unit, {}));
+}
+
+void RecordStore::release()
+{
+    if (--_holding == 0) _db.write(std::exchange(_unit, {}));
+}
+
+void RecordStore::setSetting(const QString& key, const QString& value)
+{
+    if (const auto it = _settings.constFind(key); it != _settings.cend() && *it == value) return;
+    _settings.insert(key, value);
+    add(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
+}
+
+void RecordStore::setProfiles(const QList<Json>& records)
+{
+    hold();
+    for (qsizetype pos = 0; pos < records.size(); ++pos) {
+        const QString record = dump(records[pos]);
+        if (_profiles.value(pos) == record && pos < _profiles.size()) continue;
+        add(QStringLiteral("INSERT OR REPLACE INTO profiles (pos, record) VALUES (?, ?)"),
+            {pos, record});
+    }
+    if (_profiles.size() > records.size())
+        add(QStringLiteral("DELETE FROM profiles WHERE pos >= ?"), {records.size()});
+    _profiles.clear();
+    for (const Json& record : records)
+        _profiles << dump(record);
+    release();
+}
+
+void RecordStore::setProgressFields(const QString& key, const Progress& p)
+{
+    add(QStringLiteral("INSERT OR REPLACE INTO progress (key, level, base, checks, minutes) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {key, p.level, p.base ? QVariant(*p.base) : QVariant(QMetaType(QMetaType::LongLong)),
+         p.checks, p.minutes});
+}
+
+void RecordStore::addKnown(const QString& key, const QString& word)
+{
+    add(QStringLiteral("INSERT OR IGNORE INTO words (key, kind, word) VALUES (?, ?, ?)"),
+        {key, Known, word});
+}
+
+void RecordStore::dropKnown(const QString& key, const QString& word)
+{
+    add(QStringLiteral("DELETE FROM words WHERE key = ? AND kind = ? AND word = ?"),
+        {key, Known, word});
+}
+
+void RecordStore::dropUnknown(const QString& key, const QString& word)
+{
+    add(QStringLiteral("DELETE FROM words WHERE key = ? AND kind = ? AND word = ?"),
+        {key, Unknown, word});
+}
+
+void RecordStore::addSaved(const QString& key, const SavedWord& w)
+{
+    add(QStringLiteral("INSERT OR REPLACE INTO saved (key, word, meaning, context, source, "
+                       "time, ord) VALUES (?, ?, ?, ?, ?, ?, (SELECT COALESCE(MIN(ord), 0) - 1 "
+                       "FROM saved WHERE key = ?))"),
+        {key, w.w, w.m, w.c, w.s, w.t, key});
+}
+
+void RecordStore::dropSaved(const QString& key, const QString& word)
+{
+    add(QStringLiteral("DELETE FROM saved WHERE key = ? AND word = ?"), {key, word});
+}
+
+void RecordStore::setProgress(const QString& key, const Progress& p)
+{
+    hold();
+    setProgressFields(key, p);
+    add(QStringLiteral("DELETE FROM words WHERE key = ?"), {key});
+    for (const QString& w : p.known.list())
+        addKnown(key, w);
+    for (const QString& w : p.unknown.list())
+        add(QStringLiteral("INSERT OR IGNORE INTO words (key, kind, word) VALUES (?, ?, ?)"),
+            {key, Unknown, w});
+    add(QStringLiteral("DELETE FROM saved WHERE key = ?"), {key});
+    for (qsizetype i = 0; i < p.saved.size(); ++i) {
+        const SavedWord& w = p.saved[i];
+        add(QStringLiteral("INSERT INTO saved (key, word, meaning, context, source, time, ord) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {key, w.w, w.m, w.c, w.s, w.t, i});
+    }
+    release();
+}
+
+void RecordStore::addWatch(const QString& key, const WatchEntry& entry)
+{
+    add(QStringLiteral("INSERT OR REPLACE INTO history (key, entry, ord, record) VALUES (?, ?, "
+                       "(SELECT COALESCE(MIN(ord), 0) - 1 FROM history WHERE key = ?), ?)"),
+        {key, entry.k, key, dump(entry.toJson())});
+}
+
+void RecordStore::dropWatch(const QString& key, const QString& entryKey)
+{
+    add(QStringLiteral("DELETE FROM history WHERE key = ? AND entry = ?"), {key, entryKey});
+}
+
+void RecordStore::setHistory(const QString& key, const QList<WatchEntry>& entries)
+{
+    hold();
+    add(QStringLiteral("DELETE FROM history WHERE key = ?"), {key});
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        add(QStringLiteral(
+                "INSERT OR REPLACE INTO history (key, entry, ord, record) VALUES (?, ?, ?, ?)"),
+            {key, entries[i].k, i, dump(entries[i].toJson())});
+    release();
+}
+
+void RecordStore::setMeta(const QString& key, const Meta& meta)
+{
+    add(QStringLiteral("INSERT OR REPLACE INTO metas (key, record) VALUES (?, ?)"),
+        {key, dump(meta.toJson())});
+}
+
+void RecordStore::markPopulated()
+{
+    add(QStringLiteral("PRAGMA user_version = %1").arg(format), {});
+}

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The learner's records in the record file: a row per profile, setting, progress record,
+// known, unknown and saved word, history entry and resolved title, so that a change writes
+// its own rows and nothing else. Every write is one transaction, or part of a held batch.
+
+#include "platform/record_db.h"
+#include "services/meta.h"
+#include "services/records.h"
+
+#include <QHash>
+
+class RecordStore {
+public:
+    // The file in the support directory.
+    static QString fileName() { return QStringLiteral("records.db"); }
+
+    RecordStore(const QString& path, bool readOnly);
+
+    QString path() const { return _db.path(); }
+    QString openError() const { return _db.openError(); }
+    // The file holds a whole set of records: those of an earlier start, or those moved from
+    // the preferences file.
+    bool populated() const;
+
+    // Everything but the progress, which loadProgress() reads.
+    struct Contents {
+        QHash<QString, QString> settings;
+        QList<Json> profiles; // in order
+        QHash<QString, QList<WatchEntry>> history;
+        QHash<QString, Meta> metas;
+        int dropped = 0; // rows that could not be read
+    };
+    Contents load();
+    // Every progress record with its words, by key; the bulk of a learner's data.
+    QHash<QString, Progress> loadProgress() const;
+
+    // Until release(), writes gather into one transaction.
+    void hold() { ++_holding; }
+    void release();
+
+    // Unchanged values are not written again.
+    void setSetting(const QString& key, const QString& value);
+    // The profile records in order; only the rows that changed are written.
+    void setProfiles(const QList<Json>& records);
+    // The progress record's own fields: level, base rank, checks and minutes.
+    void setProgressFields(const QString& key, const Progress& progress);
+    void addKnown(const QString& key, const QString& word);
+    void dropKnown(const QString& key, const QString& word);
+    void dropUnknown(const QString& key, const QString& word);
+    // Puts the word first in the saved list.
+    void addSaved(const QString& key, const SavedWord& word);
+    void dropSaved(const QString& key, const QString& word);
+    // Every row of one progress record.
+    void setProgress(const QString& key, const Progress& progress);
+    // Puts the entry first in the history.
+    void addWatch(const QString& key, const WatchEntry& entry);
+    void dropWatch(const QString& key, const QString& entryKey);
+    void setHistory(const QString& key, const QList<WatchEntry>& entries);
+    void setMeta(const QString& key, const Meta& meta);
+    // Marks the file as holding a whole set of records (in the same transaction as they).
+    void markPopulated();
+
+    std::optional<QString> flush() { return _db.flush(); }
+    void onOutcome(std::function<void(const std::optional<QString>&)> report)
+    {
+        _db.onOutcome(std::move(report));
+    }
+
+private:
+    void add(const QString& sql, QVariantList values);
+
+    RecordDb _db;
+    int _holding = 0;
+    RecordDb::Unit _unit;
+    QHash<QString, QString> _settings;
+    QStringList _profiles; // the stored records, as written
+};
