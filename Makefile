@@ -30,8 +30,8 @@ demo: build
 	@rm -rf $(DEMO)/demo-home && mkdir -p $(DEMO)/demo-home
 	@$(DEMO)/bin/mirsa-demo-server --home $(DEMO)/demo-home > $(DEMO)/demo-env & server=$$!; \
 	  trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
-	  for i in $$(seq 100); do [ $$(wc -l < $(DEMO)/demo-env) -ge 8 ] && break; sleep 0.1; done; \
-	  [ $$(wc -l < $(DEMO)/demo-env) -ge 8 ] || { echo "demo: the catalogue did not start" >&2; exit 1; }; \
+	  for i in $$(seq 100); do grep -q '^# ready' $(DEMO)/demo-env && break; sleep 0.1; done; \
+	  grep -q '^# ready' $(DEMO)/demo-env || { echo "demo: the catalogue did not start" >&2; exit 1; }; \
 	  . $(DEMO)/demo-env; \
 	  MIRSA_HOME=$(DEMO)/demo-home DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent $(DEMO)/bin/mirsa
 

@@ -28,10 +28,11 @@ public:
     explicit DemoServer(const QStringList& args = {})
     {
         _server.start(QStringLiteral(DEMO_SERVER), args);
-        while (_env.size() < 6 && _server.waitForReadyRead(10000))
+        while (!_ready && _server.waitForReadyRead(10000))
             while (_server.canReadLine()) {
                 const QString line = QString::fromUtf8(_server.readLine()).trimmed();
                 if (line.startsWith(QLatin1String("export "))) _env << line.section(u' ', 1);
+                if (line == QLatin1String("# ready")) _ready = true;
             }
     }
     ~DemoServer()
@@ -39,7 +40,7 @@ public:
         _server.kill();
         _server.waitForFinished();
     }
-    bool ok() const { return _env.size() == 6; }
+    bool ok() const { return _ready; }
     // MIRSA_<NAME>_BASE=<address> lines.
     const QStringList& env() const { return _env; }
     // Posters sent so far, when started with --count-posters.
@@ -56,6 +57,7 @@ public:
 private:
     QProcess _server;
     QStringList _env;
+    bool _ready = false;
     int _posters = 0;
 };
 

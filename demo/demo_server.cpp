@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the demo catalogue until killed. It prints one `export MIRSA_<NAME>_BASE=…` line per
-// service first, for a shell to read before it starts the app; with --count-posters, then a
+// service first, for a shell to read before it starts the app, and then `# ready`; with
+// --count-posters, then a
 // `# posters served: N` line (a shell comment) whenever another poster has been sent. With
 // --home <folder>, it first gives that support folder a profile whose add-on link is the demo's
 // stream add-on, so its titles play.
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     for (const QString& line : catalogue.env())
         out << "export " << line << '\n';
+    out << "# ready\n";
     out.flush();
     QTimer counter;
     int reported = 0;
