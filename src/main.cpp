@@ -35,9 +35,14 @@ Q_LOGGING_CATEGORY(lcStartup, "mirsa.startup", QtWarningMsg)
 
 namespace {
 
-void loadSecretsOnce()
+// What the first frame does not need: the keyring, and the session bus for the media controls.
+void afterFirstFrame()
 {
-    if (app().secretsPending()) app().loadSecrets(); // not waited for
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (app().secretsPending()) app().loadSecrets(); // neither is waited for
+    initBgAudio();
 }
 
 QCoro::Task<void> start(QQmlApplicationEngine& engine)
@@ -54,8 +59,6 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     // No key is needed to draw the Watch tab: the keyring is asked after the first frame.
     co_await app().init(AppState::ReadWrite, AppState::SecretsLater);
     qCInfo(lcStartup) << "state loaded";
-    co_await initBgAudio();
-    qCInfo(lcStartup) << "background audio ready";
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
@@ -71,11 +74,11 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
             window, &QQuickWindow::frameSwapped, window,
             [] {
                 qCInfo(lcStartup) << "first frame";
-                QMetaObject::invokeMethod(&app(), &loadSecretsOnce, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&app(), &afterFirstFrame, Qt::QueuedConnection);
             },
             Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
-    // A window that shows no frame (started hidden or minimised) gets its keys all the same.
-    QTimer::singleShot(2000, &app(), &loadSecretsOnce);
+    // A window that shows no frame (started hidden or minimised) gets them all the same.
+    QTimer::singleShot(2000, &app(), &afterFirstFrame);
 }
 
 } // namespace
