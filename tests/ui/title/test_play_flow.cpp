@@ -4,6 +4,7 @@
 
 #include "services/store.h"
 #include "support/fake_server.h"
+#include "support/set_profile.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
@@ -44,13 +45,6 @@ Meta series()
     m.type = QStringLiteral("series");
     m.name = QStringLiteral("Die Serie");
     return m;
-}
-
-void setProfile(const std::function<void(Profile&)>& change)
-{
-    Profile p = app().profile();
-    change(p);
-    app().updateProfile(p);
 }
 
 Json streamsOf(int n, bool german = false)

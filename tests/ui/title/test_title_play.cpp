@@ -7,6 +7,7 @@
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
 #include "services/store.h"
+#include "support/shot.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -25,14 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-bool save(const QImage& shot, const char* name)
-{
-    const QString path = QStringLiteral(MIRSA_SHOT_DIR "/") + QLatin1String(name);
-    if (!shot.save(path)) return false;
-    qInfo().noquote() << "drawn to" << path;
-    return true;
-}
 
 // The first title tile on screen of a type.
 QQuickItem* tileOf(QQuickWindow* window, const QString& type)
@@ -135,13 +128,13 @@ private Q_SLOTS:
         auto* series = controllerOf<TitleController>(currentPage(window));
         QTRY_VERIFY_WITH_TIMEOUT(series->panel() == "full" && series->episodes()->rowCount() > 0, 30000);
         QTest::qWait(1500);
-        QVERIFY(save(window->grabWindow(), "title_screen_series.png"));
+        QVERIFY(saveShot(window->grabWindow(), "title_screen_series.png"));
         // Further down: the words to learn, the seasons and the episodes.
         auto* seriesPage = currentPage(window)->findChild<QObject*>("titlePage");
         QVERIFY(seriesPage);
         seriesPage->setProperty("contentY", 560);
         QTest::qWait(800);
-        QVERIFY(save(window->grabWindow(), "title_screen_series_episodes.png"));
+        QVERIFY(saveShot(window->grabWindow(), "title_screen_series_episodes.png"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(currentPage(window) && currentPage(window)->objectName() != "titleScreen");
         QTest::qWait(500);
@@ -151,7 +144,7 @@ private Q_SLOTS:
         auto* film = controllerOf<TitleController>(currentPage(window));
         QTRY_VERIFY_WITH_TIMEOUT(film->panel() == "full", 30000);
         QTest::qWait(1500);
-        QVERIFY(save(window->grabWindow(), "title_screen_film.png"));
+        QVERIFY(saveShot(window->grabWindow(), "title_screen_film.png"));
         QQuickItem* play = nullptr;
         for (QQuickItem* item : allItems(currentPage(window)))
             if (item->objectName() == "playButton") play = item;
@@ -175,7 +168,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(video->framesRendered() > 10, 20000);
         QVERIFY(ctl->player()->playing());
         const QImage shot = window->grabWindow();
-        QVERIFY(save(shot, "player_screen.png"));
+        QVERIFY(saveShot(shot, "player_screen.png"));
         // The test picture: many colours where the video is, not a blank box.
         const QRectF area = video->mapRectToScene(QRectF(0, 0, video->width(), video->height()));
         const qreal dpr = window->devicePixelRatio();

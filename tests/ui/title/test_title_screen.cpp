@@ -5,6 +5,7 @@
 
 #include "services/store.h"
 #include "support/fake_server.h"
+#include "support/set_profile.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -64,13 +65,6 @@ Score scoreOf(std::initializer_list<std::tuple<const char*, int, int>> words,
         s.ranks.insert(QString::fromUtf8(word), rank);
     }
     return s;
-}
-
-void setProfile(const std::function<void(Profile&)>& change)
-{
-    Profile p = app().profile();
-    change(p);
-    app().updateProfile(p);
 }
 
 QQuickItem* top(View& view)

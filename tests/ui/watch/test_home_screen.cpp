@@ -5,6 +5,7 @@
 #include "data/curated.h"
 #include "services/store.h"
 #include "support/fake_catalogue.h"
+#include "support/set_profile.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
@@ -42,13 +43,6 @@ Score scored(const QString& level)
     s.level = level;
     s.source = QStringLiteral("subtitles");
     return s;
-}
-
-void setProfile(const std::function<void(Profile&)>& change)
-{
-    Profile p = app().profile();
-    change(p);
-    app().updateProfile(p);
 }
 
 // The Watch tab on the app's page stack, so "See all" and the search can open their pages.

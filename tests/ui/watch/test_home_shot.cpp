@@ -5,6 +5,7 @@
 #include "platform/image_cache.h"
 #include "services/store.h"
 #include "support/fake_catalogue.h"
+#include "support/shot.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -54,14 +55,6 @@ bool click(QQuickWindow* window, const char* name, const QString& value)
     QQuickItem* item = findShown(window, name, value);
     if (!item) return false;
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
-    return true;
-}
-
-bool save(const QImage& shot, const char* name)
-{
-    const QString path = QStringLiteral(MIRSA_SHOT_DIR "/") + QLatin1String(name);
-    if (!shot.save(path)) return false;
-    qInfo().noquote() << "drawn to" << path;
     return true;
 }
 
@@ -126,7 +119,7 @@ private Q_SLOTS:
 
         const QImage shot = window->grabWindow();
         QCOMPARE(shot.size(), QSize(1280, 800) * window->devicePixelRatio());
-        QVERIFY(save(shot, "home_screen.png"));
+        QVERIFY(saveShot(shot, "home_screen.png"));
         // A drawn page, not an empty window: posters, text and chips give many colours.
         QSet<QRgb> colours;
         for (int y = 0; y < shot.height(); y += 3)
@@ -140,7 +133,7 @@ private Q_SLOTS:
         page->setProperty("contentY", 1000);
         QTRY_VERIFY_WITH_TIMEOUT(ImageCache::instance().count() >= 40, 15000);
         QTest::qWait(500);
-        QVERIFY(save(window->grabWindow(), "home_screen_shelves.png"));
+        QVERIFY(saveShot(window->grabWindow(), "home_screen_shelves.png"));
 
         // A shelf's own page, and the search with its results.
         QVERIFY(click(window, "text", QStringLiteral("See all")));
@@ -148,7 +141,7 @@ private Q_SLOTS:
         auto* shelf = window->findChild<ShelfScreenController*>();
         QTRY_VERIFY_WITH_TIMEOUT(shelf->items()->count() > 40 && !shelf->loading(), 15000);
         QTest::qWait(1500);
-        QVERIFY(save(window->grabWindow(), "home_screen_shelf_page.png"));
+        QVERIFY(saveShot(window->grabWindow(), "home_screen_shelf_page.png"));
         QVERIFY(click(window, "label", QStringLiteral("Back")));
         QMetaObject::invokeMethod(page, "positionViewAtBeginning");
         QTest::qWait(600);
@@ -161,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(search);
         QTRY_VERIFY_WITH_TIMEOUT(search->submitted() && !search->busy(), 15000);
         QTest::qWait(1500);
-        QVERIFY(save(window->grabWindow(), "home_screen_search.png"));
+        QVERIFY(saveShot(window->grabWindow(), "home_screen_search.png"));
     }
 };
 
