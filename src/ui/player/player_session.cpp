@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <chrono>
 
 using std::chrono::milliseconds;
@@ -133,6 +135,7 @@ void PlayerSession::open(PlayerArgs args)
     if (_args.cues) {
         _cues = _args.cues;
         _source = QStringLiteral("Transcript");
+        _subMode = SubMode::Target;
     } else if (_args.type && _args.videoId) {
         Q_EMIT onlineSubsWanted();
         QTimer::singleShot(player_timers::ms(8), this, [this] {
@@ -168,7 +171,9 @@ void PlayerSession::useCues(QList<Cue> cues, const QString& source)
     _source = source;
     _fromFile = false;
     _cueIdx = -1;
+    _targetAt = -1;
     Q_EMIT changed();
+    Q_EMIT linesChanged();
 }
 
 void PlayerSession::useFileLines()
@@ -176,6 +181,29 @@ void PlayerSession::useFileLines()
     _fromFile = true;
     _source = QStringLiteral("Subtitles in the file");
     Q_EMIT changed();
+    Q_EMIT linesChanged();
+}
+
+void PlayerSession::setSubMode(SubMode mode)
+{
+    if (mode == _subMode) return;
+    _subMode = mode;
+    Q_EMIT linesChanged();
+}
+
+QString PlayerSession::currentTarget() const
+{
+    if (_cues) return _targetAt >= 0 ? (*_cues)[_targetAt].text : QString();
+    return _fromFile ? _fileLine : QString();
+}
+
+QString PlayerSession::currentEnglish() const
+{
+    if (_enCues) return _englishAt >= 0 ? (*_enCues)[_englishAt].text : QString();
+    if (_enFromFile) return _fileEnLine;
+    // A subtitle the player shows on its own is taken as the English line.
+    if (!_fromFile && !_cues) return _fileLine;
+    return {};
 }
 
 void PlayerSession::setAutoPause(bool on)
@@ -209,9 +237,11 @@ void PlayerSession::_onPos(qint64 position)
             _pausedAfter = b;
             _player->pause();
         }
-        if (b != _cueIdx) {
+        if (b != _cueIdx || c != _targetAt) {
             _cueIdx = b;
+            _targetAt = c;
             Q_EMIT changed();
+            Q_EMIT linesChanged();
         }
     } else if (_autoPause && _playing && !jump && _fileLine.isEmpty() && !_prevFileLine.isEmpty()) {
         // The embedded line has just ended. A seek clears the line too, before or after its
@@ -219,19 +249,74 @@ void PlayerSession::_onPos(qint64 position)
         _player->pause();
     }
     _prevFileLine = jump ? QString() : _fileLine;
+    if (_enCues) {
+        const auto t = std::chrono::microseconds((position - _offsetMs - _enOffsetMs) * 1000);
+        const int e = int(cueIndexAt(*_enCues, t));
+        if (e != _englishAt) {
+            _englishAt = e;
+            Q_EMIT linesChanged();
+        }
+    }
 }
+
+namespace {
+
+// A line shown again within 8 s of where it was first noted is the same line.
+constexpr qint64 sameLineMs = 8000;
+
+// The index of a line reading `text` that starts within sameLineMs of `at`, or −1.
+int heardNear(const QList<Cue>& lines, const QString& text, qint64 at)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const qint64 start = std::chrono::duration_cast<milliseconds>(lines[i].start).count();
+        if (lines[i].text == text && std::abs(start - at) < sameLineMs) return i;
+    }
+    return -1;
+}
+
+// Where a line starting at `at` goes: after the last line that starts at or before it.
+int heardSlot(const QList<Cue>& lines, qint64 at)
+{
+    const auto t = std::chrono::microseconds(at * 1000);
+    return int(std::upper_bound(lines.begin(), lines.end(), t,
+                                [](auto v, const Cue& c) { return v < c.start; }) -
+               lines.begin());
+}
+
+Cue heardLine(qint64 at, qint64 lastsMs, const QString& text)
+{
+    return Cue{std::chrono::microseconds(at * 1000),
+               std::chrono::microseconds((at + lastsMs) * 1000), text};
+}
+
+} // namespace
 
 void PlayerSession::_onSubtitleTexts(const QStringList& texts)
 {
     const QString line = cleanCueText(texts.value(0));
     const QString en = cleanCueText(texts.value(1));
-    if (!line.isEmpty() && _fromFile && !_heardIndex.contains(line)) {
-        _heardIndex.insert(line);
-        _heardSet << line;
+    if (!en.isEmpty() && heardNear(_heardEn, en, _pos) < 0)
+        _heardEn.insert(heardSlot(_heardEn, _pos), heardLine(_pos, 4000, en));
+    if (!line.isEmpty() && _fromFile) {
+        if (!_heardIndex.contains(line)) {
+            _heardIndex.insert(line);
+            _heardSet << line;
+        }
+        const int i = heardNear(_heard, line, _pos);
+        if (i < 0) {
+            const int at = heardSlot(_heard, _pos);
+            _heard.insert(at, heardLine(_pos, 3000, line));
+            _heardEnText.insert(at, en);
+            Q_EMIT heardInserted(at);
+        } else if (!en.isEmpty() && _heardEnText[i].isEmpty()) {
+            _heardEnText[i] = en;
+            Q_EMIT heardUpdated(i);
+        }
     }
     _fileLine = line;
     _fileEnLine = en;
     Q_EMIT changed();
+    Q_EMIT linesChanged();
 }
 
 void PlayerSession::_onCompleted()

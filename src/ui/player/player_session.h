@@ -49,7 +49,24 @@ class PlayerSession : public QObject {
     // The target language's English name.
     Q_PROPERTY(QString langName READ langName NOTIFY changed)
 
+    // The two study lines under the picture: which show, and what they read now.
+    Q_PROPERTY(SubMode subMode READ subMode WRITE setSubMode NOTIFY linesChanged)
+    Q_PROPERTY(QString currentTarget READ currentTarget NOTIFY linesChanged)
+    Q_PROPERTY(QString currentEnglish READ currentEnglish NOTIFY linesChanged)
+    // Where the target line comes from ("Subtitles in the file", "Transcript", …); "" for none.
+    Q_PROPERTY(QString source READ source NOTIFY linesChanged)
+    // There is an English line to show (a list of English lines or an embedded English track).
+    Q_PROPERTY(bool hasEnglish READ hasEnglish NOTIFY linesChanged)
+    // The subtitle maker's progress or trouble; "" when it has nothing to say.
+    Q_PROPERTY(QString autoNote READ autoNote NOTIFY linesChanged)
+    // The line of the cues last started (−1 before the first), by the position less the offset.
+    Q_PROPERTY(int cueIdx READ cueIdx NOTIFY linesChanged)
+
 public:
+    // Offered in this order; the screen starts in Both, or Target with a ready transcript.
+    enum class SubMode { Target, Both, English, Off };
+    Q_ENUM(SubMode)
+
     // The player of a screen: with a picture, or audio only (a player made for a picture waits
     // for a video view that an audio screen never has).
     using PlayerMaker = std::function<std::unique_ptr<MediaPlayer>(bool video)>;
@@ -89,6 +106,25 @@ public:
     QString fileLine() const { return _fileLine; }
     const QStringList& heardLines() const { return _heardSet; }
     QString source() const { return _source; }
+    SubMode subMode() const { return _subMode; }
+    void setSubMode(SubMode mode);
+    QString currentTarget() const;
+    QString currentEnglish() const;
+    bool hasEnglish() const { return _enCues.has_value() || _enFromFile; }
+    QString autoNote() const { return _autoNote; }
+    const std::optional<QList<Cue>>& cues() const { return _cues; }
+    const std::optional<QList<Cue>>& enCues() const { return _enCues; }
+    // The lines heard from the file's own tracks, by when they were first shown, with the
+    // English shown beside each (the same index; "" when none came).
+    const QList<Cue>& heard() const { return _heard; }
+    const QStringList& heardEnText() const { return _heardEnText; }
+    const QList<Cue>& heardEn() const { return _heardEn; }
+    int offsetMs() const { return _offsetMs; }
+    int enOffsetMs() const { return _enOffsetMs; }
+    qint64 position() const { return _pos; }
+    qint64 duration() const { return _dur; }
+    bool playing() const { return _playing; }
+    bool buffering() const { return _buffering; }
     // The language's frequency list has come: lines can be marked and levelled.
     bool freqLoaded() const { return _freq != nullptr; }
 
@@ -132,6 +168,11 @@ Q_SIGNALS:
     void tracksReported();
     void onlineSubsWanted();
     void autoSubsDue();
+    // What the two lines read, their mode or their sources changed.
+    void linesChanged();
+    // A line was added to the heard lines at this index; the English of one was filled in.
+    void heardInserted(int index);
+    void heardUpdated(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -161,9 +202,19 @@ private:
     QList<QMetaObject::Connection> _subs;
     std::shared_ptr<FreqList> _freq;
     std::optional<QList<Cue>> _cues;
+    std::optional<QList<Cue>> _enCues;
     QString _source;
+    QString _autoNote;
+    SubMode _subMode = SubMode::Both;
     QString _fileLine;
     QString _fileEnLine;
+    bool _enFromFile = false;
+    int _enOffsetMs = 0;
+    int _targetAt = -1;  // the line of _cues the position is in, −1 between lines
+    int _englishAt = -1; // the same for _enCues
+    QList<Cue> _heard;
+    QStringList _heardEnText;
+    QList<Cue> _heardEn;
     QStringList _heardSet; // in order of first hearing
     QSet<QString> _heardIndex;
     bool _fromFile = false;

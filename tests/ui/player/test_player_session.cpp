@@ -818,6 +818,49 @@ private Q_SLOTS:
         QCOMPARE(app().progressFor("de").minutes, 2);
     }
 
+    // A line shown again within 8 s is the same line; its English comes with it or later.
+    void heardLinesKeepTheirPlaceAndEnglish()
+    {
+        start(video(film(), "tt9", "Lola rennt"));
+        session->useFileLines();
+        QSignalSpy inserted(session.get(), &PlayerSession::heardInserted);
+        player->at(10000);
+        player->lines("Hallo");
+        player->at(17000);
+        player->lines("Hallo", "Hello"); // the same line, now with its English
+        player->at(4000);
+        player->lines("Früher"); // a seek back: goes before
+        player->at(30000);
+        player->lines("Hallo"); // heard again later: a new line
+        QList<QString> texts;
+        for (const Cue& c : session->heard())
+            texts << c.text + "@" + QString::number(c.start.count() / 1000);
+        QCOMPARE(texts, (QList<QString>{"Früher@4000", "Hallo@10000", "Hallo@30000"}));
+        QCOMPARE(session->heardEnText(), (QStringList{"", "Hello", ""}));
+        QCOMPARE(session->heard()[1].end.count() / 1000, 13000);
+        QCOMPARE(inserted.count(), 3);
+        QCOMPARE(session->heardEn().size(), 1);
+        QCOMPARE(session->heardEn()[0].end.count() / 1000, 21000);
+        QCOMPARE(session->heardLines(), (QStringList{"Hallo", "Früher"}));
+    }
+
+    // Which text each line shows, by where the lines come from.
+    void currentLines()
+    {
+        start(video(film(), "tt9", "Lola rennt"));
+        player->lines("Hello there");
+        QCOMPARE(session->currentTarget(), "");
+        QCOMPARE(session->currentEnglish(), "Hello there"); // shown on its own: English
+        session->useFileLines();
+        QCOMPARE(session->currentTarget(), "Hello there");
+        QCOMPARE(session->currentEnglish(), "");
+        session->useCues(cuesEvery3s(3), "Online German subtitles");
+        player->at(3500);
+        QCOMPARE(session->currentTarget(), session->cues()->at(1).text);
+        QCOMPARE(session->cueIdx(), 1);
+        QCOMPARE(session->subMode(), PlayerSession::SubMode::Both);
+    }
+
     void linesSourceHooks()
     {
         session = std::make_unique<PlayerSession>();
