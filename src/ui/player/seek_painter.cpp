@@ -66,54 +66,6 @@ SeekPainter::SeekPainter(QQuickItem* parent)
     setAntialiasing(true);
 }
 
-void SeekPainter::setPosition(double ms)
-{
-    if (_position == ms) return;
-    _position = ms;
-    Q_EMIT inputChanged();
-    refresh();
-}
-
-void SeekPainter::setDuration(double ms)
-{
-    if (_duration == ms) return;
-    _duration = ms;
-    Q_EMIT inputChanged();
-    refresh();
-}
-
-void SeekPainter::setBuffered(double ms)
-{
-    if (_buffered == ms) return;
-    _buffered = ms;
-    Q_EMIT inputChanged();
-    refresh();
-}
-
-void SeekPainter::setRanges(const QVariantList& ranges)
-{
-    if (_ranges == ranges) return;
-    _ranges = ranges;
-    Q_EMIT inputChanged();
-    refresh();
-}
-
-void SeekPainter::setDrag(double fraction)
-{
-    if (_drag == fraction) return;
-    _drag = fraction;
-    Q_EMIT inputChanged();
-    refresh();
-}
-
-void SeekPainter::setActive(bool on)
-{
-    if (_active == on) return;
-    _active = on;
-    Q_EMIT inputChanged();
-    refresh();
-}
-
 void SeekPainter::refresh()
 {
     const SeekFrame next = seekFrame(_position, _duration, _buffered, _ranges, _drag, _active);

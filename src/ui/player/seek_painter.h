@@ -70,12 +70,12 @@ class SeekPainter : public QQuickPaintedItem {
 public:
     explicit SeekPainter(QQuickItem* parent = nullptr);
 
-    void setPosition(double ms);
-    void setDuration(double ms);
-    void setBuffered(double ms);
-    void setRanges(const QVariantList& ranges);
-    void setDrag(double fraction);
-    void setActive(bool on);
+    void setPosition(double ms) { set(_position, ms); }
+    void setDuration(double ms) { set(_duration, ms); }
+    void setBuffered(double ms) { set(_buffered, ms); }
+    void setRanges(const QVariantList& ranges) { set(_ranges, ranges); }
+    void setDrag(double fraction) { set(_drag, fraction); }
+    void setActive(bool on) { set(_active, on); }
     double value() const { return _frame.value; }
     // The fraction of the bar at x: the bar stops short of the item's ends by the thumb's
     // radius, so that the thumb is whole at either end. Not limited to 0 … 1.
@@ -91,6 +91,13 @@ Q_SIGNALS:
     void frameChanged();
 
 private:
+    template <typename T> void set(T& input, const T& value)
+    {
+        if (input == value) return;
+        input = value;
+        Q_EMIT inputChanged();
+        refresh();
+    }
     void refresh();
 
     double _position = 0;
