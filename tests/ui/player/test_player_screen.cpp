@@ -220,6 +220,10 @@ private Q_SLOTS:
         QVERIFY(view->shows("1.0\u00d7"));
         view->click("1.0\u00d7");
         QTRY_VERIFY(view->shows("0.75\u00d7"));
+        // The open menu has the keyboard: the arrows move in it and leave the volume alone.
+        key(Qt::Key_Down);
+        QCOMPARE(player->volume(), 100.0);
+        QVERIFY(view->shows("0.75\u00d7"));
         view->click("0.75\u00d7");
         QCOMPARE(player->rate(), 0.75);
         QCOMPARE(session()->rate(), 0.75);
