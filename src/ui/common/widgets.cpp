@@ -95,6 +95,19 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("chevron"), QChar(0xe5cc)},
         {QStringLiteral("folder"), QChar(0xe2c8)},
         {QStringLiteral("smaller"), QChar(0xe15b)},
+        {QStringLiteral("skip_back"), QChar(0xe045)},
+        {QStringLiteral("skip_forward"), QChar(0xe044)},
+        {QStringLiteral("replay"), QChar(0xe042)},
+        {QStringLiteral("notes"), QChar(0xe26c)},
+        {QStringLiteral("collection"), QChar(0xe04a)},
+        {QStringLiteral("swap"), QChar(0xe8d4)},
+        {QStringLiteral("subtitles"), QChar(0xe048)},
+        {QStringLiteral("volume_off"), QChar(0xe04f)},
+        {QStringLiteral("volume_down"), QChar(0xe04d)},
+        {QStringLiteral("volume_up"), QChar(0xe050)},
+        {QStringLiteral("fullscreen"), QChar(0xe5d0)},
+        {QStringLiteral("fullscreen_exit"), QChar(0xe5d1)},
+        {QStringLiteral("speed"), QChar(0xe9e4)},
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.cend() ? QString() : QString(*it);
