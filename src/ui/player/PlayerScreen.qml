@@ -188,7 +188,8 @@ Rectangle {
                 id: target
                 x: 14
                 y: 8
-                width: Math.min(implicitWidth, lines.width - 28)
+                // Rounded up: a width just under its own would wrap the last word.
+                width: Math.min(Math.ceil(implicitWidth) + 1, lines.width - 28)
                 height: implicitHeight
                 text: screen.session.currentTarget
                 lang: screen.session.langId

@@ -187,9 +187,16 @@ bool LineSources::primaryIsLang() const
 {
     const MediaPlayer* p = _s.player();
     if (!p) return false;
+    // The track asked for: the player may report lines of it before it reports the choice.
     for (const MediaTrack& t : p->subtitleTracks())
-        if (t.id == p->subtitleTrack()) return !pseudo(t) && trackIsLang(t, _s._args.lang);
+        if (t.id == _primary) return !pseudo(t) && trackIsLang(t, _s._args.lang);
     return false;
+}
+
+void LineSources::_selectSubtitle(const QString& id)
+{
+    _primary = id;
+    _s.player()->selectSubtitleTrack(id);
 }
 
 QString LineSources::_secondarySid() const
@@ -225,7 +232,7 @@ void LineSources::_onTracks()
         mine = _sorted(mine);
         if (!mine.isEmpty()) {
             _triedTarget.insert(mine.first().id);
-            p->selectSubtitleTrack(mine.first().id);
+            _selectSubtitle(mine.first().id);
             _s._fromFile = true;
             _s._source = inTheFile;
             _redraw();
@@ -291,14 +298,14 @@ void LineSources::_nextTarget()
     left = _sorted(left);
     if (!left.isEmpty() && left.first().id != _secondarySid()) {
         _triedTarget.insert(left.first().id);
-        p->selectSubtitleTrack(left.first().id);
+        _selectSubtitle(left.first().id);
         return;
     }
     if (const QList<SubFile> files = _targetFiles(); !files.isEmpty()) {
         _useTarget(files.first());
         return;
     }
-    p->selectSubtitleTrack(QStringLiteral("no"));
+    _selectSubtitle(QStringLiteral("no"));
     _s._fromFile = false;
     _s._source.clear();
     _autoStarted = false;
@@ -328,12 +335,11 @@ QCoro::Task<void> LineSources::_nextEnglish()
 
 void LineSources::_useFileTrack(const MediaTrack& track)
 {
-    MediaPlayer* p = _s.player();
     _autoTimer.stop();
     ++_targetRequest; // a download on its way no longer counts
     if (_s._enFromFile && _secondarySid() == track.id) _dropEmbeddedEnglish();
     _triedTarget.insert(track.id);
-    p->selectSubtitleTrack(track.id);
+    _selectSubtitle(track.id);
     _s._setCues(std::nullopt);
     _s._fromFile = true;
     _s._source = inTheFile;
@@ -349,8 +355,7 @@ void LineSources::_useEmbeddedEnglish(const MediaTrack& track)
     _triedEn.insert(track.id);
     _enSilence = 0;
     ++_enRequest;
-    if (p->subtitleTrack() == track.id || !_s._fromFile)
-        p->selectSubtitleTrack(QStringLiteral("no"));
+    if (p->subtitleTrack() == track.id || !_s._fromFile) _selectSubtitle(QStringLiteral("no"));
     // Decoded and reported, but not drawn: the screen draws its own English line.
     p->setPlayerProperty(QStringLiteral("secondary-sid"), track.id);
     p->setPlayerProperty(QStringLiteral("secondary-sub-visibility"), QStringLiteral("no"));
@@ -446,7 +451,7 @@ QCoro::Task<void> LineSources::_useTarget(SubFile file)
     _cuesUrl = file.url;
     _s.useCues(lines, _onlineLabel());
     _alignEnglish();
-    _s.player()->selectSubtitleTrack(QStringLiteral("no"));
+    _selectSubtitle(QStringLiteral("no"));
     _redraw();
 }
 
@@ -649,7 +654,7 @@ QVariantMap LineSources::sheet() const
 
 void LineSources::pickMaker()
 {
-    _s.player()->selectSubtitleTrack(QStringLiteral("no"));
+    _selectSubtitle(QStringLiteral("no"));
     ++_targetRequest;
     _targetPicked = true;
     _target = Choice::of(QStringLiteral("maker"));

@@ -121,6 +121,7 @@ private:
     void _stopAuto();
     void _useFileTrack(const MediaTrack& track);
     QString _secondarySid() const;
+    void _selectSubtitle(const QString& id);
     QList<SubFile> _targetFiles() const;
     QList<SubFile> _englishFiles() const;
     QString _onlineLabel() const;
@@ -148,6 +149,7 @@ private:
     int _targetSilence = 0;
     QString _targetSilenceLine;
     bool _tracksSeen = false;
+    QString _primary; // the subtitle track last given to the player
     // Each download of a line counts; only the newest one's lines are used.
     int _targetRequest = 0;
     int _enRequest = 0;

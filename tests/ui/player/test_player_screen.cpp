@@ -178,13 +178,18 @@ private Q_SLOTS:
         QVERIFY(hint->isVisible());
         QVERIFY(view->shows("No German subtitles yet. Tap the subtitles button to choose some."));
         player->tracks({}, {MediaTrack{"1", "", "ger"}, MediaTrack{"2", "", "eng"}});
-        player->lines("Guten Morgen", "Good morning");
+        player->lines("Ja", "Yes");
+        auto* line = target->childItems().value(0);
+        QVERIFY(line);
+        const qreal oneRow = line->height();
+        QVERIFY(oneRow > 0);
+        // A longer line that fits: one row still, the box as wide as the words.
+        player->lines("Guten Morgen, wie geht es dir?", "Good morning");
+        QCOMPARE(line->height(), oneRow);
         QVERIFY(target->isVisible() && english->isVisible());
         QVERIFY(!hint->isVisible());
         QVERIFY(view->shows("Good morning"));
-        auto* line = target->childItems().value(0);
-        QVERIFY(line);
-        QCOMPARE(line->property("text").toString(), "Guten Morgen");
+        QCOMPARE(line->property("text").toString(), "Guten Morgen, wie geht es dir?");
         QCOMPARE(line->property("fontSize").toReal(), 26.0);
         // Centred over the picture, above its bottom edge.
         QQuickItem* stage = view->find("playerStage");
