@@ -155,17 +155,16 @@ void LineSources::open()
     if (m.contains("eo")) _keptEnOffset = m.value("eo").toInt();
 }
 
-const MediaTrack* LineSources::_matching(const Choice& c) const
+std::optional<MediaTrack> LineSources::_matching(const Choice& c) const
 {
-    if (c.kind != QLatin1String("file") || !_s.player()) return nullptr;
-    const QList<MediaTrack>& tracks = _s.player()->subtitleTracks();
+    if (c.kind != QLatin1String("file") || !_s.player()) return std::nullopt;
+    const QList<MediaTrack> tracks = _s.player()->subtitleTracks();
     // Another episode numbers its tracks its own way: the title and tag tell them apart.
     for (const MediaTrack& t : tracks)
-        if (!pseudo(t) && !c.title.isEmpty() && t.title == c.title && t.language == c.tag)
-            return &t;
+        if (!pseudo(t) && !c.title.isEmpty() && t.title == c.title && t.language == c.tag) return t;
     for (const MediaTrack& t : tracks)
-        if (!pseudo(t) && c.title.isEmpty() && t.id == c.id && t.language == c.tag) return &t;
-    return nullptr;
+        if (!pseudo(t) && c.title.isEmpty() && t.id == c.id && t.language == c.tag) return t;
+    return std::nullopt;
 }
 
 // ---- The file's tracks --------------------------------------------------------------------
@@ -222,7 +221,7 @@ void LineSources::_onTracks()
             break;
         }
 
-    if (const MediaTrack* kept = _matching(_target)) {
+    if (const std::optional<MediaTrack> kept = _matching(_target)) {
         _targetPicked = true;
         _useFileTrack(*kept);
     } else if (!_s._cues && _target.kind != QLatin1String("maker")) {
@@ -239,7 +238,7 @@ void LineSources::_onTracks()
         }
     }
 
-    if (const MediaTrack* kept = _matching(_english)) {
+    if (const std::optional<MediaTrack> kept = _matching(_english)) {
         _useEmbeddedEnglish(*kept);
         return;
     }

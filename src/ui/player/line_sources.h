@@ -132,7 +132,7 @@ private:
     void _remember();
     static QJsonObject _choiceJson(const Choice& c);
     static Choice _choiceFrom(const QVariant& v);
-    const MediaTrack* _matching(const Choice& c) const;
+    std::optional<MediaTrack> _matching(const Choice& c) const;
 
     PlayerSession& _s;
     QList<SubFile> _online;
