@@ -237,6 +237,19 @@ private Q_SLOTS:
         QTRY_VERIFY(session->autoNote().startsWith("Subtitle maker unavailable (HTTP 404"));
     }
 
+    // The online German file, arriving after the file's German track was chosen, replaces it.
+    void onlineReplacesTheTrack()
+    {
+        offer("tt39", {{"ger", "/files/39de.srt"}}, 200);
+        file("/files/39de.srt", srt("Zeile", 5));
+        start(video(film("tt39"), "tt39", "Film"));
+        player->tracks({}, {track("2", "", "ger")});
+        QCOMPARE(session->source(), "Subtitles in the file");
+        QTRY_COMPARE(session->source(), "Online German subtitles");
+        QCOMPARE(player->subtitleTrack(), "no");
+        QVERIFY(session->cues());
+    }
+
     // Ten German lines without English: the next English track, then the online English file.
     void silentEnglishMovesOn()
     {
