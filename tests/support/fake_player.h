@@ -6,6 +6,7 @@
 
 #include "platform/media_player.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,11 +48,20 @@ public:
     void selectAudioTrack(const QString& id) override { reportAudioTrack(id); }
     void selectSubtitleTrack(const QString& id) override { reportSubtitleTrack(id); }
     void dispose() override { disposed = true; }
+    // Named properties are kept as they were set ("secondary-sid" as its text).
+    QHash<QString, QVariant> properties;
+    bool hasNamedProperties() const override { return true; }
+    void setPlayerProperty(const QString& name, const QVariant& value) override
+    {
+        properties[name] = value;
+    }
+    QVariant playerProperty(const QString& name) const override { return properties.value(name); }
 
     // The reports, as the real player gives them.
     void at(qint64 ms) { reportPosition(ms); }
     void lasting(qint64 ms) { reportDuration(ms); }
     void plays(bool on) { reportPlaying(on); }
+    void buffers(bool on) { reportBuffering(on); }
     void lines(const QString& primary, const QString& secondary = {})
     {
         reportSubtitleTexts(primary, secondary);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Media that a player test makes for itself with ffmpeg: test picture and tones, two audio
-// tracks and a German and an English subtitle track, with the lines at known times.
+// Media that a player test makes for itself with ffmpeg: test picture and tones, audio tracks
+// and subtitle tracks with the lines at known times (by default two audio tracks and a German
+// and an English subtitle track).
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+
+#include <iterator>
 
 namespace testmedia {
 
@@ -30,12 +34,12 @@ inline QString srtTime(qint64 ms)
         .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
-template <std::size_t N> inline bool writeSrt(const QString& path, const Line (&lines)[N])
+inline bool writeSrt(const QString& path, const QList<Line>& lines)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QString text;
-    for (std::size_t i = 0; i < N; ++i)
+    for (qsizetype i = 0; i < lines.size(); ++i)
         text += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
                     .arg(i + 1)
                     .arg(srtTime(lines[i].start), srtTime(lines[i].end),
@@ -48,72 +52,83 @@ struct Made {
     QString error; // why
 };
 
-// Writes <dir>/<name>: seconds of size (e.g. "320x240") H.264 picture, a German and an English
-// AAC tone, and the two subtitle tracks.
-inline Made make(const QString& dir, const QString& name = QStringLiteral("test.mkv"),
-                 const QString& size = QStringLiteral("320x240"), int seconds = 10)
+// A subtitle track of a made file: its language tag, its title (may be empty) and its lines.
+struct SubTrack {
+    QString lang;
+    QString title;
+    QList<Line> lines;
+};
+
+// Writes <dir>/<name>: seconds of size (e.g. "320x240") H.264 picture, an AAC tone for each
+// audio language (440 Hz, 660 Hz, ...) and the subtitle tracks, in that order.
+inline Made makeWith(const QString& dir, const QString& name, const QStringList& audioLangs,
+                     const QList<SubTrack>& subs, const QString& size = QStringLiteral("320x240"),
+                     int seconds = 10)
 {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) return {{}, QStringLiteral("ffmpeg is not installed")};
-    const QString de = QDir(dir).filePath(QStringLiteral("de.srt"));
-    const QString en = QDir(dir).filePath(QStringLiteral("en.srt"));
-    if (!writeSrt(de, german) || !writeSrt(en, english))
-        return {{}, QStringLiteral("cannot write the subtitle files")};
-    const QString out = QDir(dir).filePath(name);
     const QString len = QString::number(seconds);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(ffmpeg, {"-v",
+    QStringList args{"-v",
                      "error",
                      "-y",
                      "-f",
                      "lavfi",
                      "-i",
-                     QStringLiteral("testsrc=size=%1:rate=25:duration=%2").arg(size, len),
-                     "-f",
-                     "lavfi",
-                     "-i",
-                     QStringLiteral("sine=frequency=440:duration=%1").arg(len),
-                     "-f",
-                     "lavfi",
-                     "-i",
-                     QStringLiteral("sine=frequency=660:duration=%1").arg(len),
-                     "-i",
-                     de,
-                     "-i",
-                     en,
-                     "-map",
-                     "0:v",
-                     "-map",
-                     "1:a",
-                     "-map",
-                     "2:a",
-                     "-map",
-                     "3",
-                     "-map",
-                     "4",
-                     "-c:v",
-                     "libx264",
-                     "-preset",
-                     "ultrafast",
-                     "-pix_fmt",
-                     "yuv420p",
-                     "-c:a",
-                     "aac",
-                     "-c:s",
-                     "srt",
-                     "-metadata:s:a:0",
-                     "language=ger",
-                     "-metadata:s:a:1",
-                     "language=eng",
-                     "-metadata:s:s:0",
-                     "language=ger",
-                     "-metadata:s:s:1",
-                     "language=eng",
-                     out});
+                     QStringLiteral("testsrc=size=%1:rate=25:duration=%2").arg(size, len)};
+    for (int i = 0; i < audioLangs.size(); ++i)
+        args << "-f"
+             << "lavfi"
+             << "-i" << QStringLiteral("sine=frequency=%1:duration=%2").arg(440 + 220 * i).arg(len);
+    for (int i = 0; i < subs.size(); ++i) {
+        const QString srt = QDir(dir).filePath(QStringLiteral("%1-%2.srt").arg(name).arg(i));
+        if (!writeSrt(srt, subs[i].lines))
+            return {{}, QStringLiteral("cannot write the subtitle files")};
+        args << "-i" << srt;
+    }
+    args << "-map"
+         << "0:v";
+    for (int i = 0; i < audioLangs.size(); ++i)
+        args << "-map" << QStringLiteral("%1:a").arg(1 + i);
+    for (int i = 0; i < subs.size(); ++i)
+        args << "-map" << QString::number(1 + audioLangs.size() + i);
+    args << "-c:v"
+         << "libx264"
+         << "-preset"
+         << "ultrafast"
+         << "-pix_fmt"
+         << "yuv420p"
+         << "-c:a"
+         << "aac"
+         << "-c:s"
+         << "srt";
+    for (int i = 0; i < audioLangs.size(); ++i)
+        args << QStringLiteral("-metadata:s:a:%1").arg(i)
+             << QStringLiteral("language=") + audioLangs[i];
+    for (int i = 0; i < subs.size(); ++i) {
+        args << QStringLiteral("-metadata:s:s:%1").arg(i)
+             << QStringLiteral("language=") + subs[i].lang;
+        if (!subs[i].title.isEmpty())
+            args << QStringLiteral("-metadata:s:s:%1").arg(i)
+                 << QStringLiteral("title=") + subs[i].title;
+    }
+    const QString out = QDir(dir).filePath(name);
+    args << out;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(ffmpeg, args);
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {{}, QStringLiteral("ffmpeg failed: ") + QString::fromUtf8(p.readAll())};
     return {out, {}};
+}
+
+// The usual test file: a German and an English tone, then the German and English tracks.
+inline Made make(const QString& dir, const QString& name = QStringLiteral("test.mkv"),
+                 const QString& size = QStringLiteral("320x240"), int seconds = 10)
+{
+    return makeWith(dir, name, {"ger", "eng"},
+                    {{"ger", {}, {std::begin(german), std::end(german)}},
+                     {"eng", {}, {std::begin(english), std::end(english)}}},
+                    size, seconds);
 }
 
 } // namespace testmedia

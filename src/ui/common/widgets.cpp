@@ -108,6 +108,8 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("fullscreen"), QChar(0xe5d0)},
         {QStringLiteral("fullscreen_exit"), QChar(0xe5d1)},
         {QStringLiteral("speed"), QChar(0xe9e4)},
+        {QStringLiteral("download"), QChar(0xe2c4)},
+        {QStringLiteral("graphic_eq"), QChar(0xe1b8)},
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.cend() ? QString() : QString(*it);

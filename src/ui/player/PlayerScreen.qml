@@ -74,13 +74,10 @@ Rectangle {
         }
     }
 
-    // Placeholders for the transcript panel's toggle and the subtitle track sheet, which join
-    // the page with them.
+    // Placeholder for the transcript panel's toggle, which joins the page with it.
     property bool transcriptShown: false
     function toggleTranscript() {
         transcriptShown = !transcriptShown;
-    }
-    function openTrackSheet() {
     }
 
     // In full screen the controls come back with every move of the mouse and hide again; the
@@ -203,7 +200,7 @@ Rectangle {
         objectName: "playerStage"
         anchors.top: topBar.bottom
         // In full screen the picture fills the window and the controls float over it.
-        anchors.bottom: screen.session.full ? screen.bottom : lines.top
+        anchors.bottom: screen.session.full ? screen.bottom : controls.top
         anchors.left: parent.left
         anchors.right: side.left
 
@@ -235,17 +232,120 @@ Rectangle {
         id: side
         objectName: "playerSide"
         anchors.top: topBar.bottom
-        anchors.bottom: lines.top
+        anchors.bottom: controls.top
         anchors.right: parent.right
         width: 0
     }
 
-    // The target-language and English lines.
+    // The word whose sheet is open, marked in every line of the screen.
+    property string highlight
+    // A word of a line tapped: playback waits while its sheet is open.
+    function tapWord(word: string, seen: string) {
+        const wasPlaying = ctl.player?.playing ?? false;
+        ctl.player?.pause();
+        highlight = word;
+        const origin = [args.title, args.label, Widgets.fmtDur(ctl.player?.position ?? 0)].filter(part => part !== "").join(" · ");
+        Study.showWordSheet(screen, WordLists.forLang(session.langId), word, session.langId, seen, origin, session.currentTarget).then(() => {
+            screen.highlight = "";
+            if (wasPlaying)
+                ctl.player?.play();
+        });
+    }
+
+    // The top bar's "Subtitles and audio" opens it.
+    function openTrackSheet() {
+        trackSheet.open();
+    }
+    TrackSheet {
+        id: trackSheet
+        sources: screen.session.sources
+        opener: screen
+    }
+
+    // The target-language and English lines over the bottom of the picture, or a hint where
+    // there are none yet.
     Column {
         id: lines
         objectName: "playerLines"
-        anchors.bottom: controls.top
-        width: parent.width
+        readonly property int mode: screen.session.subMode
+        readonly property bool targetShown: mode === PlayerSession.Target || mode === PlayerSession.Both
+        readonly property bool englishShown: mode === PlayerSession.English || mode === PlayerSession.Both
+        anchors.horizontalCenter: stage.horizontalCenter
+        anchors.bottom: stage.bottom
+        anchors.bottomMargin: screen.session.full && screen.session.controlsShown ? 150 : 20
+        Behavior on anchors.bottomMargin {
+            NumberAnimation {
+                duration: 200
+            }
+        }
+        width: Math.max(0, stage.width - 48)
+        spacing: 8
+
+        Rectangle {
+            objectName: "targetLine"
+            visible: lines.targetShown && screen.session.currentTarget !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: target.width + 28
+            height: target.height + 16
+            radius: 10
+            color: "#99000000"
+            TappableLine {
+                id: target
+                x: 14
+                y: 8
+                // Rounded up: a width just under its own would wrap the last word.
+                width: Math.min(Math.ceil(implicitWidth) + 1, lines.width - 28)
+                height: implicitHeight
+                text: screen.session.currentTarget
+                lang: screen.session.langId
+                freq: WordLists.forLang(screen.session.langId)
+                fontSize: 26
+                color: "#F2F4F7"
+                highlight: screen.highlight
+                align: TappableLine.Center
+                onWordTapped: (word, seen) => screen.tapWord(word, seen)
+            }
+        }
+        Rectangle {
+            objectName: "englishLine"
+            visible: lines.englishShown && screen.session.currentEnglish !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: english.width + 24
+            height: english.height + 12
+            radius: 8
+            color: "#99000000"
+            BodyText {
+                id: english
+                x: 12
+                y: 6
+                width: Math.min(implicitWidth, lines.width - 24)
+                text: screen.session.currentEnglish
+                size: 19
+                color: "#C9D1DC"
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+        Rectangle {
+            objectName: "linesHint"
+            visible: lines.targetShown && screen.session.currentTarget === "" && !screen.session.hasLines && !(ctl.player?.buffering ?? true)
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: hint.width + 24
+            height: hint.height + 12
+            radius: 8
+            color: "#99000000"
+            BodyText {
+                id: hint
+                x: 12
+                y: 6
+                width: Math.min(implicitWidth, lines.width - 24)
+                text: screen.session.autoNote !== "" ? screen.session.autoNote : "No " + screen.session.langName + " subtitles yet. Tap the subtitles button to choose some."
+                size: 14
+                color: Theme.mutedText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
     }
 
     PlayerControls {
@@ -262,6 +362,7 @@ Rectangle {
         visible: anchors.bottomMargin > -height
         session: screen.session
         player: ctl.player
+        ranges: screen.session.readyRanges
         onPlayOrPause: ctl.playOrPause()
         Behavior on anchors.bottomMargin {
             NumberAnimation {

@@ -83,6 +83,7 @@ void PlayerSession::open(PlayerArgs args)
     _player = makePlayer ? makePlayer(!_args.audio)
                          : std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = !_args.audio});
     MediaPlayer* p = _player.get();
+    _sources.open();
     _subs << connect(p, &MediaPlayer::positionChanged, this, &PlayerSession::_onPos)
           << connect(p, &MediaPlayer::durationChanged, this,
                      [this](qint64 d) {
@@ -168,21 +169,29 @@ void PlayerSession::_attachMediaControls()
 
 void PlayerSession::useCues(QList<Cue> cues, const QString& source)
 {
-    _cues = std::move(cues);
+    _setCues(std::move(cues));
     _source = source;
     _fromFile = false;
-    _cueIdx = -1;
-    _targetAt = -1;
     Q_EMIT changed();
     Q_EMIT linesChanged();
 }
 
-void PlayerSession::useFileLines()
+void PlayerSession::_setCues(std::optional<QList<Cue>> cues)
 {
-    _fromFile = true;
-    _source = QStringLiteral("Subtitles in the file");
-    Q_EMIT changed();
-    Q_EMIT linesChanged();
+    _cues = std::move(cues);
+    _cueIdx = -1;
+    _targetAt = -1;
+    _spokenIdx = -1;
+    _pausedAfter = -2;
+}
+
+QVariantList PlayerSession::readyRanges() const
+{
+    QVariantList ranges;
+    for (const auto& [start, end] : _sources.ready())
+        ranges << QVariantMap{{QStringLiteral("start"), qint64(start.count())},
+                              {QStringLiteral("end"), qint64(end.count())}};
+    return ranges;
 }
 
 void PlayerSession::setSubMode(SubMode mode)
@@ -239,8 +248,10 @@ void PlayerSession::_onPos(qint64 position)
             _player->pause();
         }
         if (b != _cueIdx || c != _targetAt) {
+            const bool moved = b != _cueIdx;
             _cueIdx = b;
             _targetAt = c;
+            if (moved) _sources.onCueChanged();
             Q_EMIT changed();
             Q_EMIT linesChanged();
         }
@@ -298,7 +309,9 @@ void PlayerSession::_onSubtitleTexts(const QStringList& texts)
     const QString en = cleanCueText(texts.value(1));
     if (!en.isEmpty() && heardNear(_heardEn, en, _pos) < 0)
         _heardEn.insert(heardSlot(_heardEn, _pos), heardLine(_pos, 4000, en));
-    if (!line.isEmpty() && _fromFile) {
+    // Only lines of a track in the language are the title's heard lines (the learner may show
+    // a track of another language).
+    if (!line.isEmpty() && _fromFile && _sources.primaryIsLang()) {
         if (!_heardIndex.contains(line)) {
             _heardIndex.insert(line);
             _heardSet << line;
@@ -316,6 +329,7 @@ void PlayerSession::_onSubtitleTexts(const QStringList& texts)
     }
     _fileLine = line;
     _fileEnLine = en;
+    _sources.onTexts(line, en);
     Q_EMIT changed();
     Q_EMIT linesChanged();
 }

@@ -12,6 +12,7 @@
 #include "services/scoring.h"
 #include "services/stremio.h"
 #include "services/subs.h"
+#include "ui/player/line_sources.h"
 #include "ui/player/player_args.h"
 #include "ui/player/player_timers.h"
 
@@ -48,6 +49,7 @@ class PlayerSession : public QObject {
     Q_PROPERTY(bool keysEnabled MEMBER _keysEnabled NOTIFY changed)
     // The target language's English name.
     Q_PROPERTY(QString langName READ langName NOTIFY changed)
+    Q_PROPERTY(QString langId READ langId NOTIFY changed)
 
     // The two study lines under the picture: which show, and what they read now.
     Q_PROPERTY(SubMode subMode READ subMode WRITE setSubMode NOTIFY linesChanged)
@@ -55,12 +57,19 @@ class PlayerSession : public QObject {
     Q_PROPERTY(QString currentEnglish READ currentEnglish NOTIFY linesChanged)
     // Where the target line comes from ("Subtitles in the file", "Transcript", …); "" for none.
     Q_PROPERTY(QString source READ source NOTIFY linesChanged)
+    // The target line has a source: a list of lines or a track of the file.
+    Q_PROPERTY(bool hasLines READ hasLines NOTIFY linesChanged)
     // There is an English line to show (a list of English lines or an embedded English track).
     Q_PROPERTY(bool hasEnglish READ hasEnglish NOTIFY linesChanged)
     // The subtitle maker's progress or trouble; "" when it has nothing to say.
     Q_PROPERTY(QString autoNote READ autoNote NOTIFY linesChanged)
     // The line of the cues last started (−1 before the first), by the position less the offset.
     Q_PROPERTY(int cueIdx READ cueIdx NOTIFY linesChanged)
+    // Where the lines come from, and the track sheet that chooses them.
+    Q_PROPERTY(LineSources* sources READ sources CONSTANT)
+    // The stretches the subtitle maker has made lines for, as {start, end} in ms, for the seek
+    // bar.
+    Q_PROPERTY(QVariantList readyRanges READ readyRanges NOTIFY linesChanged)
 
     // The controls' state: how loud, how fast, whether each line pauses at its end.
     Q_PROPERTY(double volume READ volume NOTIFY changed)
@@ -111,6 +120,7 @@ public:
     bool hasEpisodes() const { return !_episodes().isEmpty(); }
     bool canChangeSource() const { return _args.meta && _args.videoId; }
     bool autoPause() const { return _autoPause; }
+    QString langId() const { return _args.lang.id; }
     bool full() const { return _full; }
     bool controlsShown() const { return _controlsShown; }
     bool canLeave() const { return _canLeave; }
@@ -129,8 +139,11 @@ public:
     void setSubMode(SubMode mode);
     QString currentTarget() const;
     QString currentEnglish() const;
+    bool hasLines() const { return _cues.has_value() || _fromFile; }
     bool hasEnglish() const { return _enCues.has_value() || _enFromFile; }
     QString autoNote() const { return _autoNote; }
+    LineSources* sources() { return &_sources; }
+    QVariantList readyRanges() const;
     const std::optional<QList<Cue>>& cues() const { return _cues; }
     const std::optional<QList<Cue>>& enCues() const { return _enCues; }
     // The lines heard from the file's own tracks, by when they were first shown, with the
@@ -147,9 +160,8 @@ public:
     // The language's frequency list has come: lines can be marked and levelled.
     bool freqLoaded() const { return _freq != nullptr; }
 
-    // The lines' sources (subtitle tracks, online files, the subtitle maker) set them here.
+    // A list of target lines from `source` (a transcript, an online file, the subtitle maker).
     void useCues(QList<Cue> cues, const QString& source);
-    void useFileLines();
     void setAutoPause(bool on);
 
     // The page-level keys; true when the key was one of them.
@@ -197,7 +209,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The lines' sources set the lines' state.
+    friend class LineSources;
+
     void _onPos(qint64 position);
+    // A new list of target lines (none: the lines come from elsewhere); the place in the old
+    // list means nothing in the new one.
+    void _setCues(std::optional<QList<Cue>> cues);
     void _onSubtitleTexts(const QStringList& texts);
     void _onCompleted();
     void _remember(bool atEnd = false);
@@ -273,4 +291,6 @@ private:
     QPointer<QWindow> _window;
     bool _keysEnabled = true;
     Qt::WindowStates _windowBefore = Qt::WindowNoState;
+    // Last: it holds on to the session's state and goes first.
+    LineSources _sources{*this};
 };

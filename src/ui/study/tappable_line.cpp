@@ -248,8 +248,10 @@ void TappableLine::flow()
         y += boxHeight + runSpacing;
         first = last;
     }
-    setImplicitWidth(natural);
+    // Height first: a width bound to the implicit width flows the line again from inside
+    // setImplicitWidth, and that flow's height must be the one that stays.
     setImplicitHeight(_pieces.isEmpty() ? 0 : y - runSpacing);
+    setImplicitWidth(natural);
     repaint();
 }
 

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         activateAccessibility();
+        // No online subtitles: nothing answers there.
+        qputenv("MIRSA_OPENSUBTITLES_BASE", "http://127.0.0.1:9");
         home = std::make_unique<TestHome>();
         blockOn(app().init());
         app().setLang("de");
@@ -176,7 +178,7 @@ private Q_SLOTS:
     {
         QCOMPARE(view->find("playerHeading")->property("text").toString(), "Dark · S1 E3");
         QCOMPARE(view->find("playerSourceLine")->property("text").toString(), "German");
-        session()->useFileLines();
+        player->tracks({}, {MediaTrack{"3", "", "ger"}}); // a German track in the file
         QCOMPARE(view->find("playerSourceLine")->property("text").toString(),
                  "German · Subtitles in the file");
         QVERIFY(view->find("episodesButton")->isVisible());
@@ -411,6 +413,85 @@ private Q_SLOTS:
         QVERIFY(view->shows("Next: S1 E4 · Der Plan in 10s"));
         session()->cancelNext();
         QVERIFY(!bar->isVisible());
+    }
+
+    // Over the picture: the German line (its words tappable) and the English line; in mode Off
+    // neither; without any German source, the hint.
+    void stageShowsBothLines()
+    {
+        QQuickItem* target = view->find("targetLine");
+        QQuickItem* english = view->find("englishLine");
+        QQuickItem* hint = view->find("linesHint");
+        QVERIFY(!hint->isVisible()); // buffering
+        player->buffers(false);
+        QVERIFY(hint->isVisible());
+        QVERIFY(view->shows("No German subtitles yet. Tap the subtitles button to choose some."));
+        player->tracks({}, {MediaTrack{"1", "", "ger"}, MediaTrack{"2", "", "eng"}});
+        player->lines("Ja", "Yes");
+        auto* line = target->childItems().value(0);
+        QVERIFY(line);
+        const qreal oneRow = line->height();
+        QVERIFY(oneRow > 0);
+        // A longer line that fits: one row still, the box as wide as the words.
+        player->lines("Guten Morgen, wie geht es dir?", "Good morning");
+        QCOMPARE(line->height(), oneRow);
+        QVERIFY(target->isVisible() && english->isVisible());
+        QVERIFY(!hint->isVisible());
+        QVERIFY(view->shows("Good morning"));
+        QCOMPARE(line->property("text").toString(), "Guten Morgen, wie geht es dir?");
+        QCOMPARE(line->property("fontSize").toReal(), 26.0);
+        // Centred over the picture, above its bottom edge.
+        QQuickItem* stage = view->find("playerStage");
+        const QPointF centre = target->mapToItem(stage, QPointF(target->width() / 2, 0));
+        QVERIFY(std::abs(centre.x() - stage->width() / 2) < 1);
+        QTRY_VERIFY(english->mapToItem(stage, QPointF(0, english->height())).y() <=
+                    stage->height() - 20);
+        session()->setSubMode(PlayerSession::SubMode::English);
+        QVERIFY(!target->isVisible() && english->isVisible());
+        session()->setSubMode(PlayerSession::SubMode::Off);
+        QVERIFY(!target->isVisible() && !english->isVisible() && !hint->isVisible());
+    }
+
+    // The sheet from the top bar's button: a tile chooses and closes it, the timing buttons
+    // move the lines and keep it open.
+    void trackSheetChooses()
+    {
+        player->tracks({MediaTrack{"1", "", "ger"}, MediaTrack{"2", "", "eng"}},
+                       {MediaTrack{"1", "", "ger"}, MediaTrack{"2", "", "eng"},
+                        MediaTrack{"3", "Kommentar", "fre"}});
+        QVERIFY(QMetaObject::invokeMethod(page, "openTrackSheet"));
+        auto* sheet = page->findChild<QObject*>("trackSheet");
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        for (const char* text :
+             {"German lines", "In the file: ger", "English line", "In the file: English", "Audio",
+              "Subtitle timing", "+0.0 s", "Other tracks in the file (2)"})
+            QVERIFY2(view->shows(text), text);
+        QVERIFY(!view->shows("Made from the audio")); // no subtitle maker set
+        QVERIFY(!view->shows("English timing"));
+        QQuickItem* later = nullptr;
+        for (QQuickItem* item : allItems(view->window().contentItem()))
+            if (item->property("label").toString() == "Later" && item->parentItem() &&
+                item->parentItem()->objectName() == QLatin1String("targetTiming"))
+                later = item;
+        QVERIFY(later);
+        // Laid out once the sheet is drawn: the timing comes after the headings above it.
+        const QQuickItem* heading = view->withText("German lines").value(0);
+        QTRY_VERIFY(centreOf(later).y() > centreOf(heading).y() + 100);
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, centreOf(later));
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, centreOf(later));
+        QVERIFY(view->shows("+1.0 s"));
+        QCOMPARE(session()->offsetMs(), 1000);
+        QVERIFY(sheet->property("opened").toBool());
+        view->click("Other tracks in the file (2)");
+        QTRY_VERIFY(view->shows("In the file: Kommentar"));
+        const QQuickItem* group = view->withText("Other tracks in the file (2)").value(0);
+        const QQuickItem* other = view->withText("In the file: Kommentar").value(0);
+        QTRY_VERIFY(centreOf(other).y() > centreOf(group).y() + 60); // after the English one
+        view->click("In the file: Kommentar");
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(player->subtitleTrack(), "3");
+        QCOMPARE(session()->source(), "Subtitles in the file");
     }
 };
 

@@ -89,6 +89,8 @@ class TestPlayerSession : public QObject {
         clockNow += ms;
         player->at(to);
     }
+    // The file lists a German subtitle track, which the screen shows.
+    void fromGermanTrack() { player->tracks({}, {MediaTrack{"3", "", "ger"}}); }
     std::optional<WatchEntry> entry(const QString& key) { return app().watchEntry(key, "de"); }
     QStringList messages;
 
@@ -97,7 +99,10 @@ private Q_SLOTS:
     {
         server = std::make_unique<FakeServer>();
         server->route("/freq/*", FakeServer::text(listFile));
+        server->route("/os/subtitles/*",
+                      FakeServer::json({{"subtitles", nlohmann::json::array()}}));
         qputenv("MIRSA_FREQ_BASE", server->url("/freq").toUtf8());
+        qputenv("MIRSA_OPENSUBTITLES_BASE", server->url("/os").toUtf8());
         home = std::make_unique<TestHome>();
         blockOn(app().init());
         app().setLang("de");
@@ -527,7 +532,7 @@ private Q_SLOTS:
     void autoPauseOnEmbeddedLinesSkipsJumps()
     {
         start(video(series(), "tt1:1:3", "S1 E3"));
-        session->useFileLines();
+        fromGermanTrack();
         session->setAutoPause(true);
         player->plays(true);
         player->lines("Guten Morgen");
@@ -601,7 +606,7 @@ private Q_SLOTS:
         QFETCH(bool, levelled);
         start(video(film(), "tt9", "Lola rennt"));
         QTRY_VERIFY(session->freqLoaded());
-        session->useFileLines();
+        fromGermanTrack();
         for (int i = 0; i < lines; ++i) {
             player->lines(line(i));
             player->lines("");      // between lines
@@ -619,7 +624,7 @@ private Q_SLOTS:
         blockOn(app().storeScore("de", "tt9", levelWith(50)));
         start(video(film(), "tt9", "Lola rennt"));
         QTRY_VERIFY(session->freqLoaded());
-        session->useFileLines();
+        fromGermanTrack();
         for (int i = 0; i < 45; ++i)
             player->lines(line(i));
         session->dispose();
@@ -822,7 +827,7 @@ private Q_SLOTS:
     void heardLinesKeepTheirPlaceAndEnglish()
     {
         start(video(film(), "tt9", "Lola rennt"));
-        session->useFileLines();
+        fromGermanTrack();
         QSignalSpy inserted(session.get(), &PlayerSession::heardInserted);
         player->at(10000);
         player->lines("Hallo");
@@ -851,7 +856,7 @@ private Q_SLOTS:
         player->lines("Hello there");
         QCOMPARE(session->currentTarget(), "");
         QCOMPARE(session->currentEnglish(), "Hello there"); // shown on its own: English
-        session->useFileLines();
+        fromGermanTrack();
         QCOMPARE(session->currentTarget(), "Hello there");
         QCOMPARE(session->currentEnglish(), "");
         session->useCues(cuesEvery3s(3), "Online German subtitles");

@@ -77,6 +77,8 @@ private Q_SLOTS:
         QVERIFY2(!made.path.isEmpty(), qPrintable(made.error));
         server.route("/film.mkv", FakeServer::ranged(fileBytes(made.path)));
         loadFonts();
+        // No online subtitles: nothing answers there.
+        qputenv("MIRSA_OPENSUBTITLES_BASE", "http://127.0.0.1:9");
         home = std::make_unique<TestHome>();
         blockOn(app().init());
         app().setLang("de");
