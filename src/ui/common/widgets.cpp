@@ -95,6 +95,7 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("chevron"), QChar(0xe5cc)},
         {QStringLiteral("folder"), QChar(0xe2c8)},
         {QStringLiteral("smaller"), QChar(0xe15b)},
+        {QStringLiteral("subtitles"), QChar(0xe048)},
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.cend() ? QString() : QString(*it);
