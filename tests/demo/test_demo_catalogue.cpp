@@ -182,10 +182,10 @@ void TestDemoCatalogue::podcastsInEveryLanguage()
     const bool phrasebook = !demo::madeSubtitles(lang.osCode, {}).isEmpty();
     QCOMPARE(episodes.first().timedTranscript(), phrasebook);
     if (phrasebook)
-        QCOMPARE(parseSubtitles(wait(net::getText(*episodes.first().transcriptUrl,
-                                                  net::cap::subtitles)))
-                     .size(),
-                 60);
+        QCOMPARE(
+            parseSubtitles(wait(net::getText(*episodes.first().transcriptUrl, net::cap::subtitles)))
+                .size(),
+            60);
 }
 
 QTEST_MAIN(TestDemoCatalogue)

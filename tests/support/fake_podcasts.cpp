@@ -27,6 +27,33 @@ QString srtTime(int seconds)
 
 FakePodcasts::FakePodcasts()
 {
+    shows = {
+        {"101",
+         {"Deutsch mit Anna",
+          "Anna Schmidt",
+          true,
+          {{"Folge 1: Hallo", "12:00", 12},
+           {"Folge 2: Im Café", "15:00", 5},
+           {"Trailer: Neue Staffel", "", 0},
+           {"Folge 3: Berlin", "1:00:00", 14}}}},
+        {"102", {"Slow German", "Annik", true, {{"Episode", "", 0}}}},
+        {"103", {"Langsam gesprochen", "Radio", false, {{"Episode", "", 0}}}},
+        {"104", {"Easy German Talk", "Team", true, {{"Erste Folge", "20:00", 0}}}},
+        {"201", {"Nachrichten", "Sender", true, {{"Heute", "", 0}}}},
+        {"202", {"Krimi am Abend", "Sender", true, {{"Fall 1", "", 0}}}},
+        {"301", {"Français Facile", "Marie", true, {{"Bonjour", "", 0}}}},
+        {"302", {"Petit Journal", "Paul", true, {{"Salut", "", 0}}}},
+        {"401", {"Les Infos", "Radio", true, {{"Matin", "", 0}}}},
+        {"501", {"Het Nieuws", "Omroep", true, {{"Vandaag", "", 0}}}},
+    };
+    // Each German term finds two shows; 101 and 102 are found twice.
+    searches = {{"deutsch lernen", {"101", "102"}},
+                {"slow german", {"102", "103"}},
+                {"easy german", {"101", "104"}},
+                {QStringLiteral("apprendre le français"), {"301"}},
+                {QStringLiteral("français facile"), {"302", "301"}}};
+    charts = {{"de", {"201", "202"}}, {"fr", {"401"}}, {"nl", {"501"}}};
+
     qputenv("MIRSA_ITUNES_BASE", server.base().toUtf8());
     // /<country>/rss/toppodcasts/limit=25/json, and everything not routed below.
     server.route("/*", [this](const FakeServer::Request& r) {
@@ -106,8 +133,7 @@ FakeServer::Response FakePodcasts::feed(const QString& id) const
         const Episode& e = show.episodes[n];
         items += "<item><title>" + xmlText(e.title) + "</title>";
         // One a week, the oldest in January 2024.
-        const QDateTime date = QDateTime(QDate(2024, 1, 1), QTime(8, 30), Qt::UTC)
-                                   .addDays(7 * n);
+        const QDateTime date = QDateTime(QDate(2024, 1, 1), QTime(8, 30), Qt::UTC).addDays(7 * n);
         items += "<pubDate>" +
                  QLocale::c().toString(date, "ddd, dd MMM yyyy hh:mm:ss +0000").toUtf8() +
                  "</pubDate>";
@@ -129,8 +155,7 @@ FakeServer::Response FakePodcasts::feed(const QString& id) const
 FakeServer::Response FakePodcasts::transcript(const QString& id, int n) const
 {
     const auto show = shows.constFind(id);
-    if (show == shows.cend() || n < 0 || n >= show->episodes.size() ||
-        show->episodes[n].cues < 1)
+    if (show == shows.cend() || n < 0 || n >= show->episodes.size() || show->episodes[n].cues < 1)
         return FakeServer::text("no such transcript", 404);
     QByteArray srt;
     for (int i = 0; i < show->episodes[n].cues; ++i)

@@ -6,7 +6,10 @@
 // FakeLibrary (so a word list of FakeLibrary levels them).
 //
 // `searches` lists the shows a term finds and `charts` a country's chart, both by show id; a
-// show's feed lists its `episodes`, newest first as most feeds do.
+// show's feed lists its `episodes`, newest first as most feeds do. It starts with German shows
+// for three learner terms (two of them found twice), German, French and Dutch charts and two
+// French learner shows; show 101 has episodes with transcripts of 12 and 5 lines, a trailer and
+// an hour-long one with 14 lines.
 
 #include "support/fake_server.h"
 

@@ -94,7 +94,8 @@ class TestListenScreen : public QObject {
     {
         PodcastTile tile{fake->shows[id].name, fake->shows[id].artist, fake->artworkUrl(id),
                          fake->feedUrl(id)};
-        QMetaObject::invokeMethod(view->root(), "openPodcast", Q_ARG(QVariant, QVariant::fromValue(tile)));
+        QMetaObject::invokeMethod(view->root(), "openPodcast",
+                                  Q_ARG(QVariant, QVariant::fromValue(tile)));
         QTRY_COMPARE_WITH_TIMEOUT(top()->objectName(), QStringLiteral("podcastScreen"), 5000);
         QTRY_VERIFY(!show()->busy());
         QTRY_VERIFY(!view->root()->property("busy").toBool());
@@ -117,32 +118,6 @@ private Q_SLOTS:
         home = std::make_unique<TestHome>();
         words = std::make_unique<FakeLibrary>();
         fake = std::make_unique<FakePodcasts>();
-        fake->shows = {
-            {"101",
-             {"Deutsch mit Anna",
-              "Anna Schmidt",
-              true,
-              {{"Folge 1: Hallo", "12:00", 12},
-               {"Folge 2: Im Café", "15:00", 5},
-               {"Trailer: Neue Staffel", "", 0},
-               {"Folge 3: Berlin", "1:00:00", 14}}}},
-            {"102", {"Slow German", "Annik", true, {{"Episode", "", 0}}}},
-            {"103", {"Langsam gesprochen", "Radio", false, {{"Episode", "", 0}}}},
-            {"104", {"Easy German Talk", "Team", true, {{"Erste Folge", "20:00", 0}}}},
-            {"201", {"Nachrichten", "Sender", true, {{"Heute", "", 0}}}},
-            {"202", {"Krimi am Abend", "Sender", true, {{"Fall 1", "", 0}}}},
-            {"301", {"Français Facile", "Marie", true, {{"Bonjour", "", 0}}}},
-            {"302", {"Petit Journal", "Paul", true, {{"Salut", "", 0}}}},
-            {"401", {"Les Infos", "Radio", true, {{"Matin", "", 0}}}},
-            {"501", {"Het Nieuws", "Omroep", true, {{"Vandaag", "", 0}}}},
-        };
-        // Each German term finds two shows; 101 and 102 are found twice.
-        fake->searches = {{"deutsch lernen", {"101", "102"}},
-                          {"slow german", {"102", "103"}},
-                          {"easy german", {"101", "104"}},
-                          {QStringLiteral("apprendre le français"), {"301"}},
-                          {QStringLiteral("français facile"), {"302", "301"}}};
-        fake->charts = {{"de", {"201", "202"}}, {"fr", {"401"}}, {"nl", {"501"}}};
         blockOn(app().init());
         StateTestSeam::scaleTimers(app(), 0.01);
         setProfile([](Profile& p) { p.langs = {"de", "fr"}; });
@@ -267,8 +242,8 @@ private Q_SLOTS:
         QVERIFY(view->shows("12:00 · Transcript · Mon, 01 Jan 2024"));
         view->click("Newest first");
         view->click("Only with transcripts");
-        QCOMPARE(titles(), QStringList({"3 Folge 3: Berlin", "2 Folge 2: Im Café",
-                                        "1 Folge 1: Hallo"}));
+        QCOMPARE(titles(),
+                 QStringList({"3 Folge 3: Berlin", "2 Folge 2: Im Café", "1 Folge 1: Hallo"}));
         QVERIFY(view->shows("4 episodes · 3 with synced transcripts"));
     }
 
@@ -286,7 +261,8 @@ private Q_SLOTS:
     void brokenFeed()
     {
         PodcastTile tile{"Gone", "", {}, fake->feedUrl("999")};
-        QMetaObject::invokeMethod(view->root(), "openPodcast", Q_ARG(QVariant, QVariant::fromValue(tile)));
+        QMetaObject::invokeMethod(view->root(), "openPodcast",
+                                  Q_ARG(QVariant, QVariant::fromValue(tile)));
         QTRY_COMPARE(top()->objectName(), QStringLiteral("podcastScreen"));
         QTRY_VERIFY(view->shows("Couldn’t read this feed: HTTP 404"));
     }
@@ -296,9 +272,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("key");
         // 64-bit FNV-1a of the UTF-8 bytes, worked out by hand.
-        QTest::newRow("an episode") << "https://example.org/ep1.mp3" << "pod_8129079583175724435";
-        QTest::newRow("one letter") << "a" << "pod_12638187200555641996";
-        QTest::newRow("nothing") << "" << "pod_14695981039346656037";
+        QTest::newRow("an episode") << "https://example.org/ep1.mp3"
+                                    << "pod_8129079583175724435";
+        QTest::newRow("one letter") << "a"
+                                    << "pod_12638187200555641996";
+        QTest::newRow("nothing") << ""
+                                 << "pod_14695981039346656037";
     }
     void scoreKeyIsStable()
     {
@@ -315,8 +294,8 @@ private Q_SLOTS:
         QTest::newRow("heard to 95 %") << 57 * minute << 60 * minute << qint64(0);
         QTest::newRow("10 of 60 min") << 10 * minute << 60 * minute << qint64(595000);
         QTest::newRow("80 s left") << 60 * minute - 80000 << 60 * minute << qint64(0);
-        QTest::newRow("90 s left of 20 min") << 20 * minute - 90000 << 20 * minute
-                                             << 20 * minute - 95000;
+        QTest::newRow("90 s left of 20 min")
+            << 20 * minute - 90000 << 20 * minute << 20 * minute - 95000;
         QTest::newRow("89 s left of 20 min") << 20 * minute - 89000 << 20 * minute << qint64(0);
         QTest::newRow("exactly 93 %") << 93 * minute << 100 * minute << 93 * minute - 5000;
         QTest::newRow("duration unknown") << 30000LL << 0LL << qint64(25000);
