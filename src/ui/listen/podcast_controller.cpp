@@ -25,8 +25,9 @@ PodcastController::PodcastController(QObject* parent)
     connect(&app(), &AppState::scoreStored, this, [this](const QString& key) {
         if (key.startsWith(_langId + QLatin1Char('|'))) refresh();
     });
-    // The subtitle-maker link may change on the Profile tab.
+    // The subtitle-maker link may change on the Profile tab, or arrive from the keyring.
     connect(&app(), &AppState::activeChanged, this, &PodcastController::changed);
+    connect(&app(), &AppState::secretsPendingChanged, this, &PodcastController::changed);
 }
 
 void PodcastController::load(const PodcastTile& podcast, const QString& langId)

@@ -28,28 +28,6 @@ Q_IMPORT_QML_PLUGIN(MirsaPlugin)
 
 namespace {
 
-// The first visible item under `root` whose property `name` is `value`.
-QQuickItem* findShown(QQuickItem* root, const char* name, const QString& value)
-{
-    QList<QQuickItem*> items{root};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        if (!item->isVisible()) continue;
-        if (item->property(name).toString() == value) return item;
-        items << item->childItems();
-    }
-    return nullptr;
-}
-
-bool click(QQuickWindow* window, const char* name, const QString& value,
-           QQuickItem* under = nullptr)
-{
-    QQuickItem* item = findShown(under ? under : window->contentItem(), name, value);
-    if (!item) return false;
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
-    return true;
-}
-
 // How many colours a picture holds, sampled: a drawn page has many, an empty window a few.
 qsizetype colours(const QImage& shot)
 {
@@ -77,7 +55,9 @@ private Q_SLOTS:
         // More shows, so the rows run off the window's edge.
         for (int i = 0; i < 8; ++i) {
             const QString id = QString::number(601 + i);
-            fake->shows[id] = {QStringLiteral("Hörspiel Nummer %1").arg(i + 1), "Sender", true,
+            fake->shows[id] = {QStringLiteral("Hörspiel Nummer %1").arg(i + 1),
+                               "Sender",
+                               true,
                                {{"Teil 1", "", 0}}};
             fake->charts["de"] << id;
         }
@@ -116,11 +96,10 @@ private Q_SLOTS:
         QVERIFY(window);
         window->resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_VERIFY(click(window, "label", QStringLiteral("Listen")));
+        QTRY_VERIFY(clickShown(window, "label", QStringLiteral("Listen")));
         QTRY_VERIFY(window->findChild<ListenController*>());
         auto* ctl = window->findChild<ListenController*>();
-        QTRY_VERIFY_WITH_TIMEOUT(ctl->learners()->count() == 4 && ctl->top()->count() == 10,
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl->learners()->count() == 4 && ctl->top()->count() == 10, 15000);
         // The artwork in view arrives and is decoded.
         QTRY_VERIFY_WITH_TIMEOUT(ImageCache::instance().count() >= 10, 15000);
         QTest::qWait(800);
@@ -131,13 +110,13 @@ private Q_SLOTS:
 
         // A show's screen, with an episode loading its transcript.
         // The shelf's tile, not the Continue listening card of the same show.
-        QVERIFY(click(window, "text", QStringLiteral("Deutsch mit Anna"),
-                      findShown(window->contentItem(), "objectName", "learnersShelf")));
+        QVERIFY(clickShown(window, "text", QStringLiteral("Deutsch mit Anna"),
+                           findShown(window->contentItem(), "objectName", "learnersShelf")));
         QTRY_VERIFY(window->findChild<PodcastController*>());
         auto* show = window->findChild<PodcastController*>();
         QTRY_VERIFY_WITH_TIMEOUT(!show->busy() && show->episodes()->count() == 4, 15000);
         QTest::qWait(600);
-        QVERIFY(click(window, "text", QStringLiteral("Folge 3: Berlin")));
+        QVERIFY(clickShown(window, "text", QStringLiteral("Folge 3: Berlin")));
         QTRY_VERIFY(findShown(window->contentItem(), "text", QStringLiteral("Loading…")));
         QTest::qWait(800);
         const QImage page = window->grabWindow();
