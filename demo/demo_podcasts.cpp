@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "demo_podcasts.h"
 
-#include "demo_texts.h"
-
 #include "data/languages.h"
+#include "demo_texts.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -38,8 +37,8 @@ std::optional<Show> showOf(int id)
     if (langPlace < 0 || langPlace >= allLangs().size() || place >= learnerShows + chartShows)
         return std::nullopt;
     const Lang& lang = allLangs()[langPlace];
-    const char* pattern = place < learnerShows ? learnerNames[place]
-                                               : chartNames[place - learnerShows];
+    const char* pattern =
+        place < learnerShows ? learnerNames[place] : chartNames[place - learnerShows];
     return Show{&lang, place, QString::fromLatin1(pattern).arg(lang.name)};
 }
 
@@ -61,11 +60,12 @@ void servePodcasts(FakeServer& server, const PodcastRoutes& routes)
     const auto url = [&server, base](const QString& path) { return server.url(base + path); };
     const auto record = [url](int id) {
         const Show show = *showOf(id);
-        return Json{{"collectionId", id},
-                    {"collectionName", show.name.toStdString()},
-                    {"artistName", QStringLiteral("mirsa demo · %1").arg(show.lang->name).toStdString()},
-                    {"artworkUrl600", url(QStringLiteral("/art/%1.png").arg(id)).toStdString()},
-                    {"feedUrl", url(QStringLiteral("/feeds/%1.rss").arg(id)).toStdString()}};
+        return Json{
+            {"collectionId", id},
+            {"collectionName", show.name.toStdString()},
+            {"artistName", QStringLiteral("mirsa demo · %1").arg(show.lang->name).toStdString()},
+            {"artworkUrl600", url(QStringLiteral("/art/%1.png").arg(id)).toStdString()},
+            {"feedUrl", url(QStringLiteral("/feeds/%1.rss").arg(id)).toStdString()}};
     };
     // /<country>/rss/toppodcasts/limit=25/json: the chart of the first language of the country.
     // Routed first, so the routes below take precedence.
@@ -117,7 +117,8 @@ void servePodcasts(FakeServer& server, const PodcastRoutes& routes)
         for (int n = episodesPerShow; n >= 1; --n) {
             const QDateTime date =
                 QDateTime(QDate(2025, 9, 1), QTime(7, 0), Qt::UTC).addDays(7 * n);
-            items += "<item><title>" + xmlText(QStringLiteral("Episode %1: %2").arg(n).arg(show->name)) +
+            items += "<item><title>" +
+                     xmlText(QStringLiteral("Episode %1: %2").arg(n).arg(show->name)) +
                      "</title><pubDate>" +
                      QLocale::c().toString(date, "ddd, dd MMM yyyy hh:mm:ss +0000").toUtf8() +
                      "</pubDate><itunes:duration>03:16</itunes:duration><enclosure url=\"" +
