@@ -46,8 +46,9 @@ QCoro::Task<void> EpisodeOpener::prepare(PlayerArgs args)
 {
     const QPointer<EpisodeOpener> alive(this);
     QList<Cue> cues;
-    // Any failure leaves the episode with the cues read so far, or as plain audio.
-    if (args.transcriptUrl && net::isWebAddress(QUrl(*args.transcriptUrl))) {
+    // Any failure leaves the episode with the cues read so far, or as plain audio (the HTTP
+    // helpers fetch web addresses only).
+    if (args.transcriptUrl) {
         try {
             cues = parseSubtitles(co_await net::getText(*args.transcriptUrl, net::cap::subtitles));
             if (!alive) co_return;
