@@ -39,7 +39,7 @@ std::optional<Show> showOf(int id)
     const Lang& lang = allLangs()[langPlace];
     const char* pattern =
         place < learnerShows ? learnerNames[place] : chartNames[place - learnerShows];
-    return Show{&lang, place, QString::fromLatin1(pattern).arg(lang.name)};
+    return Show{&lang, place, QString::fromUtf8(pattern).arg(lang.name)};
 }
 
 int showId(int langPlace, int place)
