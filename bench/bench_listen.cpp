@@ -190,5 +190,10 @@ int main(int argc, char** argv)
         << QString::number(median(drawns), 'f', 1) << " ms; slowest first frame "
         << QString::number(*std::max_element(firsts.cbegin(), firsts.cend()), 'f', 1)
         << " ms\n";
+    QStringList each;
+    for (const double ms : std::as_const(firsts))
+        each << QString::number(ms, 'f', 1);
+    out << "each first frame, in order (" << langs.mid(1).join(u' ') << ", twice): "
+        << each.join(QStringLiteral(", ")) << " ms\n";
     return 0;
 }
