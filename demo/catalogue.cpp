@@ -2,6 +2,7 @@
 #include "catalogue.h"
 
 #include "demo_films.h"
+#include "demo_podcasts.h"
 
 #include "data/curated.h"
 #include "data/languages.h"
@@ -34,6 +35,7 @@ constexpr std::array mounts{
     Mount{Endpoint::Tmdb, "/tmdb"},           Mount{Endpoint::TmdbImage, "/posters"},
     Mount{Endpoint::Freq, "/freq"},           Mount{Endpoint::Freq2016, "/freq2016"},
     Mount{Endpoint::Gutenberg, "/gutenberg"}, Mount{Endpoint::GutenbergCovers, "/gutenberg"},
+    Mount{Endpoint::Itunes, "/itunes"},
 };
 
 // The demo library: books of every language with a phrasebook, numbered 70000 + 100 × the
@@ -231,6 +233,18 @@ DemoCatalogue::DemoCatalogue(QString films)
                                  {"idPrefixes", {"tt"}}});
     });
     on("/addon/stream/*", std::mem_fn(&DemoCatalogue::streams));
+    // Podcasts: artwork cut square from a poster; the sound of the language's film, else the
+    // first film's.
+    demo::servePodcasts(
+        _server, {.prefix = QStringLiteral("/itunes"),
+                  .artwork = [](const QString& name,
+                                int hue) { return paintPoster(name, hue).copy(0, 125, 500, 500); },
+                  .audioUrl =
+                      [this](const QString& langId) {
+                          const QStringList langs = demo::filmLangs();
+                          const QString film = langs.contains(langId) ? langId : langs.value(0);
+                          return _server.url(QStringLiteral("/films/%1.mkv").arg(film));
+                      }});
     on("/films/*", std::mem_fn(&DemoCatalogue::film));
     for (const bool from2016 : {false, true}) {
         // <base>/<code>/<code>_50k.txt

@@ -3,10 +3,10 @@
 
 // A made-up catalogue on 127.0.0.1 standing in for the services of the Watch tab, so the app can
 // be tried and timed without them: the catalogue and subtitles add-ons, TMDB, the word lists,
-// painted posters and a stream add-on whose streams are the demo's films (demo_films.h), each
-// under a path of its own on one local HTTP server. Besides its own titles
-// it answers every curated pick by name, so those rows fill too. Posters are painted: it needs a
-// QGuiApplication.
+// painted posters, a stream add-on whose streams are the demo's films (demo_films.h) and a podcast
+// directory (demo_podcasts.h), each under a path of its own on one local HTTP server. Besides its
+// own titles it answers every curated pick by name, so those rows fill too. Posters are painted: it
+// needs a QGuiApplication.
 
 #include "demo_texts.h"
 #include "support/fake_server.h"

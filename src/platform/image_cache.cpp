@@ -179,13 +179,33 @@ double posterScale()
     return std::min(2.5, 1.8 * sharpest);
 }
 
+namespace {
+
+// The widest a poster shown `width` logical pixels wide is decoded.
+double decodeWidth(double width)
+{
+    return std::round(posterScale() * width);
+}
+
+} // namespace
+
 QString posterImage(const QString& url, double width)
 {
-    const double decodeWidth = std::round(posterScale() * width);
-    if (url.isEmpty() || !(decodeWidth >= 1)) return {};
+    const double decoded = decodeWidth(width);
+    if (url.isEmpty() || !(decoded >= 1)) return {};
     return QStringLiteral("image://%1/%2/%3")
-        .arg(QLatin1String(providerName), QString::number(decodeWidth, 'f', 0),
+        .arg(QLatin1String(providerName), QString::number(decoded, 'f', 0),
              QString::fromLatin1(QUrl::toPercentEncoding(url)));
+}
+
+void warmPoster(const QString& url, double width)
+{
+    // A ticket without a response: the image is kept, and nobody is told.
+    auto ticket = std::make_shared<ImageCache::Ticket>();
+    ticket->url = url;
+    const double decoded = decodeWidth(width);
+    ticket->width = int(decoded);
+    if (decoded >= 1 && net::isWebAddress(QUrl(url))) ImageCache::instance().request(ticket);
 }
 
 void installPosterProvider(QQmlEngine& engine)

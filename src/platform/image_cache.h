@@ -31,6 +31,10 @@ double posterScale();
 // rounds below one pixel, as before a view is laid out.
 QString posterImage(const QString& url, double width);
 
+// Fetches and decodes the image that posterImage(url, width) asks for, into the cache, so that a
+// view showing it later is answered from memory. Failures are ignored.
+void warmPoster(const QString& url, double width);
+
 // Registers the provider of `image://poster/...` with an engine; the engine takes it over.
 void installPosterProvider(QQmlEngine& engine);
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The demo catalogue read through the app's own clients: every curated pick is found under its
 // name, every shelf of the Watch tab fills a page, titles come with episodes and posters, and
-// a title gets levelled from the subtitles and word list it serves.
+// a title gets levelled from the subtitles and word list it serves; every language has podcasts
+// with episodes, most with transcripts.
 #include "catalogue.h"
 #include "data/curated.h"
 #include "services/net.h"
+#include "services/podcasts.h"
 #include "services/store.h"
 #include "services/stremio.h"
 #include "services/tmdb.h"
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void postersArePainted();
     void titlesGetLevelled_data();
     void titlesGetLevelled();
+    void podcastsInEveryLanguage_data();
+    void podcastsInEveryLanguage();
 
 private:
     TestHome home;
@@ -148,6 +152,40 @@ void TestDemoCatalogue::titlesGetLevelled()
     QCOMPARE(score->source, QStringLiteral("subtitles"));
     const QStringList levels{"A1", "A2", "B1", "B2", "C1", "C2"};
     QVERIFY2(levels.contains(score->level), qPrintable(score->level));
+}
+
+void TestDemoCatalogue::podcastsInEveryLanguage_data()
+{
+    QTest::addColumn<Lang>("lang");
+    for (const Lang& lang : allLangs())
+        QTest::newRow(qPrintable(lang.id)) << lang;
+}
+
+void TestDemoCatalogue::podcastsInEveryLanguage()
+{
+    QFETCH(Lang, lang);
+    QStringList found;
+    for (const QString& term : lang.podcastTerms)
+        for (const Podcast& p : wait(searchPodcasts(term)))
+            found << p.feedUrl;
+    QVERIFY(!found.isEmpty());
+    // Two terms find the same show.
+    if (lang.podcastTerms.size() > 1) QVERIFY(found.removeDuplicates() > 0);
+    const QList<Podcast> chart = wait(topPodcasts(lang.country));
+    QCOMPARE(chart.size(), 4);
+    QVERIFY(chart.first().artwork);
+    const QList<PodEpisode> episodes = wait(fetchEpisodes(found.first()));
+    QCOMPARE(episodes.size(), 6);
+    QCOMPARE(episodes.first().number, 1);
+    QCOMPARE(episodes.last().number, 6);
+    QVERIFY(episodes.first().url != episodes.last().url);
+    const bool phrasebook = !demo::madeSubtitles(lang.osCode, {}).isEmpty();
+    QCOMPARE(episodes.first().timedTranscript(), phrasebook);
+    if (phrasebook)
+        QCOMPARE(
+            parseSubtitles(wait(net::getText(*episodes.first().transcriptUrl, net::cap::subtitles)))
+                .size(),
+            60);
 }
 
 QTEST_MAIN(TestDemoCatalogue)

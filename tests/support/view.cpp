@@ -50,6 +50,26 @@ QPoint centreOf(const QQuickItem* item)
     return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
 }
 
+QQuickItem* findShown(QQuickItem* root, const char* name, const QString& value)
+{
+    QList<QQuickItem*> items{root};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (!item->isVisible()) continue;
+        if (item->property(name).toString() == value) return item;
+        items << item->childItems();
+    }
+    return nullptr;
+}
+
+bool clickShown(QQuickWindow* window, const char* name, const QString& value, QQuickItem* root)
+{
+    QQuickItem* item = findShown(root ? root : window->contentItem(), name, value);
+    if (!item) return false;
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
+    return true;
+}
+
 QColor dimmingOf(QQuickWindow& window)
 {
     // The dimming is the overlay's one child that is not a popup.

@@ -50,3 +50,8 @@ bool reallyVisible(const QQuickItem* item);
 QColor dimmingOf(QQuickWindow& window);
 // The item's centre in its window, where a click on it lands.
 QPoint centreOf(const QQuickItem* item);
+// The first visible item under `root` (breadth first) whose property `name` is `value`.
+QQuickItem* findShown(QQuickItem* root, const char* name, const QString& value);
+// Clicks that item under `root` (the window's content when none); false when there is none.
+bool clickShown(QQuickWindow* window, const char* name, const QString& value,
+                QQuickItem* root = nullptr);

@@ -27,6 +27,10 @@ QtObject {
         stack.push(Qt.resolvedUrl("../read/ReaderScreen.qml"),
                    { key: key, title: title, langId: langId, loader: loader });
     }
+    // One show's episodes; `langId` is the language it was chosen in.
+    function openPodcast(podcast: podcastTile, langId: string) {
+        stack.push(Qt.resolvedUrl("../listen/PodcastScreen.qml"), { podcast: podcast, langId: langId });
+    }
     // The title screen of one film or series.
     function openTitle(meta: meta) {
         stack.push(Qt.resolvedUrl("../title/TitleScreen.qml"), { meta: meta });

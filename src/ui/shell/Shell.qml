@@ -120,8 +120,7 @@ Item {
             }
             Page {
                 tab: 1
-                screen: "EmptyTab.qml"
-                args: ({ title: "Listen" })
+                screen: "../listen/ListenScreen.qml"
             }
             Page {
                 id: readTab

@@ -46,11 +46,24 @@ Item {
             y: 4
             podcast: shelf.podcast
             onMenu: confirm.ask(title, key)
-            onOpen: entries.open(key, player.flow)
+            onOpen: {
+                if (shelf.podcast)
+                    entries.openPodcast(key, episodes);
+                else
+                    entries.open(key, player.flow);
+            }
         }
     }
     PlayFlowView {
         id: player
+    }
+    EpisodeOpener {
+        id: episodes
+        // Not over a page or tab shown meanwhile.
+        onPlayerReady: args => {
+            if (shelf.visible)
+                Nav.openPlayer(args, false);
+        }
     }
     // Made on the first request, and by file, so its types load only then.
     Loader {

@@ -3,6 +3,7 @@
 
 #include "services/store.h"
 #include "services/stremio.h"
+#include "ui/listen/episode_opener.h"
 #include "ui/title/play_flow.h"
 
 #include <QPointer>
@@ -90,6 +91,17 @@ void ContinueModel::open(const QString& key, PlayFlow* flow)
     for (const WatchEntry& e : std::as_const(_entries))
         if (e.k == key && e.kind == QLatin1String("video")) {
             openEntry(e, flow);
+            return;
+        }
+}
+
+void ContinueModel::openPodcast(const QString& key, EpisodeOpener* opener)
+{
+    if (!opener) return;
+    for (const WatchEntry& e : std::as_const(_entries))
+        if (e.k == key && e.kind == QLatin1String("podcast")) {
+            opener->open(e.i.value_or(QString()), e.s, app().langCode(), e.t,
+                         e.tr.value_or(QString()), e.v);
             return;
         }
 }

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QQmlEngine>
 
+class EpisodeOpener;
 class PlayFlow;
 
 // Finished with a next episode to go on with: the card starts that one.
@@ -60,6 +61,8 @@ public:
     // Plays a video card's title through the flow, with its full details when the catalogue
     // gives them. Taps while one is being opened are ignored.
     Q_INVOKABLE void open(const QString& key, PlayFlow* flow);
+    // Resumes a podcast card's episode through the opener.
+    Q_INVOKABLE void openPodcast(const QString& key, EpisodeOpener* opener);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

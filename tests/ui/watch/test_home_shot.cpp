@@ -37,27 +37,6 @@ Score levelled(const QString& level, int known)
     return s;
 }
 
-// The first visible item of the window whose property `name` is `value`.
-QQuickItem* findShown(QQuickWindow* window, const char* name, const QString& value)
-{
-    QList<QQuickItem*> items{window->contentItem()};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        if (!item->isVisible()) continue;
-        if (item->property(name).toString() == value) return item;
-        items << item->childItems();
-    }
-    return nullptr;
-}
-
-bool click(QQuickWindow* window, const char* name, const QString& value)
-{
-    QQuickItem* item = findShown(window, name, value);
-    if (!item) return false;
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
-    return true;
-}
-
 } // namespace
 
 class TestHomeShot : public QObject {
@@ -136,16 +115,16 @@ private Q_SLOTS:
         QVERIFY(saveShot(window->grabWindow(), "home_screen_shelves.png"));
 
         // A shelf's own page, and the search with its results.
-        QVERIFY(click(window, "text", QStringLiteral("See all")));
+        QVERIFY(clickShown(window, "text", QStringLiteral("See all")));
         QTRY_VERIFY(window->findChild<ShelfScreenController*>());
         auto* shelf = window->findChild<ShelfScreenController*>();
         QTRY_VERIFY_WITH_TIMEOUT(shelf->items()->count() > 40 && !shelf->loading(), 15000);
         QTest::qWait(1500);
         QVERIFY(saveShot(window->grabWindow(), "home_screen_shelf_page.png"));
-        QVERIFY(click(window, "label", QStringLiteral("Back")));
+        QVERIFY(clickShown(window, "label", QStringLiteral("Back")));
         QMetaObject::invokeMethod(page, "positionViewAtBeginning");
         QTest::qWait(600);
-        QVERIFY(click(window, "label", QStringLiteral("Search")));
+        QVERIFY(clickShown(window, "label", QStringLiteral("Search")));
         QTest::qWait(600);
         for (const char c : QByteArrayLiteral("many rivers"))
             QTest::keyClick(window, c);
