@@ -46,11 +46,18 @@ Item {
             y: 4
             podcast: shelf.podcast
             onMenu: confirm.ask(title, key)
-            onOpen: entries.open(key, player.flow)
+            onOpen: entries.open(key, player.flow())
         }
     }
-    PlayFlowView {
+    // Made on the first card opened, and by file, so that its dialogs (and the controls' style
+    // they bring) load only then, not with the Watch tab.
+    Loader {
         id: player
+        function flow(): PlayFlow {
+            if (!item)
+                setSource("../title/PlayFlowView.qml");
+            return (item as PlayFlowView).flow;
+        }
     }
     // Made on the first request, and by file, so its types load only then.
     Loader {
