@@ -63,8 +63,10 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine, std::jthread driver)
     Account::instance();
     app().syncInBackground();
     fonts.join();
+    QObject* const shell = makeShellAhead(engine);
     // The window asks what the driver's thread asked, and the answer is kept unguarded.
     driver.join();
+    engine.setInitialProperties({{QStringLiteral("preparedShell"), QVariant::fromValue(shell)}});
     engine.load(root);
     qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
