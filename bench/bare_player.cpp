@@ -2,6 +2,7 @@
 #include "bare_player.h"
 
 #include "loop_until.h"
+#include "platform/mpv_player.h"
 
 #include <QElapsedTimer>
 #include <QOpenGLContext>
@@ -19,14 +20,14 @@ namespace {
 
 class BarePlayer : public QWindow {
 public:
-    explicit BarePlayer(QSize size)
+    BarePlayer(QSize size, MpvPlayer::Options options)
     {
         setSurfaceType(QSurface::OpenGLSurface);
         resize(size);
         _gl.create();
         _mpv.reset(mpv_create());
-        mpv_set_option_string(_mpv.get(), "vo", "libmpv");
-        mpv_set_option_string(_mpv.get(), "ao", "null");
+        for (const auto& [name, value] : MpvPlayer::startOptions(options))
+            mpv_set_option_string(_mpv.get(), name, value);
         mpv_initialize(_mpv.get());
         mpv_set_wakeup_callback(_mpv.get(), &BarePlayer::wakeup, this);
     }
@@ -112,9 +113,10 @@ private:
 
 } // namespace
 
-std::optional<double> barePlayerFirstFrame(const QString& file, QSize size)
+std::optional<double> barePlayerFirstFrame(const QString& file, QSize size,
+                                           MpvPlayer::Options options)
 {
-    BarePlayer player(size);
+    BarePlayer player(size, options);
     player.show();
     if (!QTest::qWaitForWindowExposed(&player) || !player.start()) return std::nullopt;
     QTest::qWait(300); // settled, as the player under test is

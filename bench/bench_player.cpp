@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player layer on a generated 1080p H.264 file, each figure against a baseline in the same
 // run: the first picture on screen after open, against the least libmpv client that shows one
-// (bare_player.h), the two interleaved; and CPU time while playing with software decoding,
-// against `mpv --vo=gpu` (OpenGL through EGL, the only X11 OpenGL context Debian's mpv has).
-// Needs an X display; without one it runs itself under xvfb-run. Whole-process and wall-clock
-// timings, so it takes no Google Benchmark flags beyond the repetition count: each repetition is
-// four pairs of first pictures (short and noisy), and the CPU is measured at most three times.
-// The CPU is measured twice for ours: the video view alone, and the player screen's session
-// with its view (what a viewing runs); the session's memory is its peak (VmHWM) above the same
-// window left idle without a player.
+// with the same options (bare_player.h), the two interleaved, both with sound as the app plays a
+// film (on a machine without a sound device, that is the probe of its outputs); and CPU time while
+// playing with software decoding, against `mpv --vo=gpu` (OpenGL through EGL, the only X11 OpenGL
+// context Debian's mpv has). Needs an X display; without one it runs itself under xvfb-run.
+// Whole-process and wall-clock timings, so it takes no Google Benchmark flags beyond the repetition
+// count: each repetition is four pairs of first pictures (short and noisy), and the CPU is measured
+// at most three times. The CPU is measured twice for ours: the video view alone, and the player
+// screen's session with its view (what a viewing runs); the session's memory is its peak (VmHWM)
+// above the same window left idle without a player.
 #include "bare_player.h"
 #include "loop_until.h"
 #include "platform/block_on.h"
@@ -97,6 +98,9 @@ struct Startup {
     double toFrame = 0;
 };
 
+// The player as the player screen makes it for a film.
+constexpr MpvPlayer::Options filmPlayer{.video = true, .audio = true};
+
 // One open in a fresh 1080p view already on screen, its player made and settled first.
 std::optional<Startup> openOnce(const QString& file)
 {
@@ -104,7 +108,7 @@ std::optional<Startup> openOnce(const QString& file)
     window.resize(screenSize);
     auto* view = new MpvItem(window.contentItem());
     view->setSize(screenSize);
-    MpvPlayer player(MpvPlayer::Options{.video = true, .audio = false});
+    MpvPlayer player(filmPlayer);
     view->setPlayer(&player);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return std::nullopt;
@@ -239,7 +243,7 @@ int main(int argc, char** argv)
     }
 
     // Warm the file cache and both clients once, unmeasured.
-    if (!openOnce(made.path) || !bench::barePlayerFirstFrame(made.path, screenSize)) {
+    if (!openOnce(made.path) || !bench::barePlayerFirstFrame(made.path, screenSize, filmPlayer)) {
         out << "bench_player: no picture within 20 s\n";
         return 1;
     }
@@ -249,9 +253,9 @@ int main(int argc, char** argv)
         // Alternate which goes first, so that neither always meets a warmer machine.
         std::optional<Startup> ours;
         std::optional<double> floor;
-        if (i % 2) floor = bench::barePlayerFirstFrame(made.path, screenSize);
+        if (i % 2) floor = bench::barePlayerFirstFrame(made.path, screenSize, filmPlayer);
         ours = openOnce(made.path);
-        if (!(i % 2)) floor = bench::barePlayerFirstFrame(made.path, screenSize);
+        if (!(i % 2)) floor = bench::barePlayerFirstFrame(made.path, screenSize, filmPlayer);
         if (!ours || !floor) {
             out << "bench_player: no picture within 20 s\n";
             return 1;
@@ -266,7 +270,7 @@ int main(int argc, char** argv)
     };
     auto ms = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" ms"); };
     out << "first picture, medians of " << pairs
-        << " interleaved pairs, 1080p H.264, software decoding\n";
+        << " interleaved pairs, 1080p H.264, software decoding, with sound\n";
     line("ours: open to playing", ms(median(playing)));
     line("ours: open to first picture on screen", ms(median(frame)));
     line("bare libmpv client: loadfile to first picture on screen", ms(median(bare)));

@@ -244,7 +244,7 @@ int main(int argc, char** argv)
             if (p.exitCode() == 0) theirs << double(c.nsecsElapsed()) / 1e6;
         }
         if (i > 0)
-            if (const auto floor = bench::barePlayerFirstFrame(url, QSize(1280, 668))) bare << *floor;
+            if (const auto floor = bench::barePlayerFirstFrame(url, QSize(1280, 668), {})) bare << *floor;
     }
     out << "Play to the first video frame (" << url << "), median of " << ours.size()
         << ": " << QString::number(median(ours), 'f', 1) << " ms, of which "

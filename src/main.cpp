@@ -45,7 +45,7 @@ void afterFirstFrame()
     initBgAudio();
 }
 
-QCoro::Task<void> start(QQmlApplicationEngine& engine)
+QCoro::Task<void> start(QQmlApplicationEngine& engine, std::jthread driver)
 {
     useStyle(); // before any view is read: the controls' style is chosen as they are imported
     prepareEngine(engine);
@@ -63,6 +63,10 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     Account::instance();
     app().syncInBackground();
     fonts.join();
+    QObject* const shell = makeShellAhead(engine);
+    // The window asks what the driver's thread asked, and the answer is kept unguarded.
+    driver.join();
+    engine.setInitialProperties({{QStringLiteral("preparedShell"), QVariant::fromValue(shell)}});
     engine.load(root);
     qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
@@ -105,10 +109,12 @@ int main(int argc, char** argv)
 
     QGuiApplication gui(argc, argv);
     qCInfo(lcStartup) << "application made";
+    // First, as the first frame waits for it; a launch that hands over below waits for it only
+    // to end, after the window it hands over to has been told.
+    std::jthread driver = openGraphicsDriver();
     cli::nameApplication();
     // One window per set of preferences: a later launch brings this one to the front and ends.
     if (const std::optional<int> handedOver = single_instance::claim()) return *handedOver;
-    const std::jthread driver = openGraphicsDriver();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("mirsa"));
     // The name the desktop knows the window by (its menu entry, the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(MIRSA_APP_ID));
@@ -123,6 +129,6 @@ int main(int argc, char** argv)
         app().flush();
     });
     QQmlApplicationEngine engine;
-    auto started = start(engine);
+    auto started = start(engine, std::move(driver));
     return QGuiApplication::exec();
 }

@@ -195,11 +195,10 @@ void initVideoOutput()
 
 std::jthread openGraphicsDriver()
 {
-    // Making a context loads the driver, which stays loaded for the windows' own contexts.
-    return std::jthread([] {
-        QOpenGLContext context;
-        context.create();
-    });
+    // Asking whether OpenGL may draw on a thread of its own makes the test context that the
+    // first window's render loop would otherwise make on the GUI thread (the answer is kept for
+    // the process); making it loads the driver, which stays loaded for the windows' contexts.
+    return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
 }
 
 MpvItem::MpvItem(QQuickItem* parent)

@@ -26,7 +26,8 @@ struct Sink;
 // use OpenGL too. Call before the first window.
 void initVideoOutput();
 // Loads the OpenGL driver, the slowest step of showing the first window, on a thread of its
-// own while start-up goes on; the returned thread ends once it is loaded.
+// own while start-up goes on; the returned thread ends once it is loaded. Join it before the
+// first window is made: the window asks the same question, whose answer is kept unguarded.
 std::jthread openGraphicsDriver();
 
 class MpvItem : public QQuickItem {

@@ -89,35 +89,9 @@ MpvPlayer::MpvPlayer(Options options, QObject* parent)
         return;
     }
     _mpv = std::shared_ptr<mpv_handle>(raw, mpv_terminate_destroy);
-    auto option = [raw](const char* name, const char* value) {
+    for (const auto& [name, value] : startOptions(_options))
         if (int err = mpv_set_option_string(raw, name, value); err < 0)
             qCWarning(lcPlayer) << "option" << name << mpv_error_string(err);
-    };
-    option(mpvprop::vo, _options.video ? "libmpv" : "null");
-    if (!_options.audio) option(mpvprop::ao, "null");
-    // The desktop's mixer lists the stream under the application's name.
-    option(mpvprop::audioClientName, "mirsa");
-    // The screen draws its own two lines; mpv still reports both texts.
-    option(mpvprop::subVisibility, "no");
-    option(mpvprop::secondarySubVisibility, "no");
-    // Stay on the last frame at the end so the learner can seek back; eof-reached says "done".
-    option(mpvprop::keepOpen, "yes");
-    option(mpvprop::idle, "yes");
-    option(mpvprop::inputDefaultBindings, "no");
-    option(mpvprop::inputVoKeyboard, "no");
-    option(mpvprop::osc, "no");
-    // Built-in scripts we never use; each would cost start-up time.
-    option(mpvprop::ytdl, "no");
-    option(mpvprop::loadStatsOverlay, "no");
-    option(mpvprop::loadOsdConsole, "no");
-    option(mpvprop::loadAutoProfiles, "no");
-    // Decoding is in software, yet a render context loads every interop mpv has for hardware
-    // decoding (VA-API, CUDA, DRM PRIME) unless told otherwise.
-    option(mpvprop::gpuHwdecInterop, "no");
-    // By default the decoder runs a thread per core, each holding frames of its own: on a
-    // machine of 16 cores that is some 90 MB more for 1080p, for no faster playback. Four keep
-    // 1080p in real time.
-    option(mpvprop::decoderThreads, "4");
     if (int err = mpv_initialize(raw); err < 0) {
         qCWarning(lcPlayer) << "mpv_initialize failed:" << mpv_error_string(err);
         _mpv.reset();
@@ -128,6 +102,41 @@ MpvPlayer::MpvPlayer(Options options, QObject* parent)
         mpv_observe_property(raw, std::uint64_t(row.id), row.name, row.format);
     mpv_set_wakeup_callback(raw, &MpvPlayer::wakeup, this);
     _render = _options.video ? Render::Waiting : Render::NotNeeded;
+}
+
+QList<MpvPlayer::StartOption> MpvPlayer::startOptions(Options options)
+{
+    return {
+        {mpvprop::vo, options.video ? "libmpv" : "null"},
+        // The desktop's sound services, in mpv's own order. Not SDL, which mpv tries after them:
+        // it reaches only the same services, and on a machine with none its probe holds the
+        // first picture back by up to 0.1 s. With none, the film plays without sound as before.
+        {mpvprop::ao, options.audio ? "pipewire,pulse,alsa,jack" : "null"},
+        // The desktop's mixer lists the stream under the application's name.
+        {mpvprop::audioClientName, "mirsa"},
+        // The screen draws its own two lines; mpv still reports both texts.
+        {mpvprop::subVisibility, "no"},
+        {mpvprop::secondarySubVisibility, "no"},
+        // Stay on the last frame at the end so the learner can seek back; eof-reached says
+        // "done".
+        {mpvprop::keepOpen, "yes"},
+        {mpvprop::idle, "yes"},
+        {mpvprop::inputDefaultBindings, "no"},
+        {mpvprop::inputVoKeyboard, "no"},
+        {mpvprop::osc, "no"},
+        // Built-in scripts we never use; each would cost start-up time.
+        {mpvprop::ytdl, "no"},
+        {mpvprop::loadStatsOverlay, "no"},
+        {mpvprop::loadOsdConsole, "no"},
+        {mpvprop::loadAutoProfiles, "no"},
+        // Decoding is in software, yet a render context loads every interop mpv has for hardware
+        // decoding (VA-API, CUDA, DRM PRIME) unless told otherwise.
+        {mpvprop::gpuHwdecInterop, "no"},
+        // By default the decoder runs a thread per core, each holding frames of its own: on a
+        // machine of 16 cores that is some 90 MB more for 1080p, for no faster playback. Four
+        // keep 1080p in real time.
+        {mpvprop::decoderThreads, "4"},
+    };
 }
 
 MpvPlayer::~MpvPlayer()

@@ -32,6 +32,12 @@ public:
         bool audio = true;
     };
 
+    // One option mpv is given before its core starts.
+    struct StartOption {
+        const char* name;
+        const char* value;
+    };
+
     explicit MpvPlayer(QObject* parent = nullptr);
     explicit MpvPlayer(Options options, QObject* parent = nullptr);
     ~MpvPlayer() override;
@@ -54,6 +60,8 @@ public:
     // context still uses it (mpv requires the context to go first). Empty after dispose().
     std::shared_ptr<mpv_handle> handle() const { return _mpv; }
     bool wantsVideo() const { return _options.video; }
+    // The options a player with `options` starts its core with, in the order they are set.
+    static QList<StartOption> startOptions(Options options);
 
 public slots:
     // Called (queued) by the video view once its render context exists, or failed to.

@@ -16,6 +16,13 @@ T.ApplicationWindow {
     title: "mirsa"
     color: Theme.background
     font: Theme.body(14)
+    // The shell when start-up made it ahead of the window (makeShellAhead); made here otherwise.
+    property Item preparedShell
+
+    Component {
+        id: shellComponent
+        Shell {}
+    }
 
     BigScreen {
         id: big
@@ -26,9 +33,22 @@ T.ApplicationWindow {
             width: big.box.width
             height: big.box.height
             focus: true
-            initialItem: Shell {}
+            initialItem: window.preparedShell ?? shellComponent
             Component.onCompleted: Nav.stack = stack
         }
+    }
+    // One made ahead came with a size, which the stack leaves to it: it follows the stack's.
+    Binding {
+        when: window.preparedShell !== null
+        target: window.preparedShell
+        property: "width"
+        value: stack.width
+    }
+    Binding {
+        when: window.preparedShell !== null
+        target: window.preparedShell
+        property: "height"
+        value: stack.height
     }
 
     // Quitting from the keyboard is closing the window, so it saves what closing saves.

@@ -123,9 +123,11 @@ Item {
                 screen: "../listen/ListenScreen.qml"
             }
             Page {
-                id: readTab
                 tab: 2
                 screen: "../read/ReadScreen.qml"
+                // Connected once made: a binding to the screen's type would load its types
+                // and imports (file dialogs, the controls' style) with the window.
+                onLoaded: (item as ReadScreen).setup.connect(shell.showProfile)
             }
             Page {
                 tab: 3
@@ -138,12 +140,6 @@ Item {
             Connections {
                 target: watchTab.item as HomeScreen
                 function onProfile() {
-                    shell.showProfile();
-                }
-            }
-            Connections {
-                target: readTab.item as ReadScreen
-                function onSetup() {
                     shell.showProfile();
                 }
             }

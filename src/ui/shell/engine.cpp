@@ -3,6 +3,7 @@
 
 #include "platform/image_cache.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 void prepareEngine(QQmlEngine& engine)
@@ -11,4 +12,14 @@ void prepareEngine(QQmlEngine& engine)
     // only under :/qt-project.org/imports unless told.
     engine.addImportPath(QStringLiteral("qrc:/"));
     installPosterProvider(engine);
+}
+
+QObject* makeShellAhead(QQmlEngine& engine)
+{
+    QQmlComponent shell(&engine, QUrl(QStringLiteral("qrc:/Mirsa/shell/Shell.qml")));
+    // MirsaApp.qml's width and height; a window made larger only lays the shell out again.
+    QObject* made = shell.createWithInitialProperties(
+        {{QStringLiteral("width"), 1280}, {QStringLiteral("height"), 800}});
+    if (made) made->setParent(&engine);
+    return made;
 }

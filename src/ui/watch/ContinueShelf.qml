@@ -50,12 +50,19 @@ Item {
                 if (shelf.podcast)
                     entries.openPodcast(key, episodes);
                 else
-                    entries.open(key, player.flow);
+                    entries.open(key, player.flow());
             }
         }
     }
-    PlayFlowView {
+    // Made on the first card opened, and by file, so that its dialogs (and the controls' style
+    // they bring) load only then, not with the Watch tab.
+    Loader {
         id: player
+        function flow(): PlayFlow {
+            if (!item)
+                setSource("../title/PlayFlowView.qml");
+            return (item as PlayFlowView).flow;
+        }
     }
     EpisodeOpener {
         id: episodes

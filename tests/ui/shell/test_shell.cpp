@@ -174,6 +174,35 @@ private Q_SLOTS:
         QTRY_VERIFY(!window->isVisible());
     }
 
+    // At start-up the shell is made ahead of the window and handed to it: the window shows
+    // that one, laid out at the window's size, with the Watch tab and the rail.
+    void shellMadeAheadOfTheWindow()
+    {
+        QQmlApplicationEngine engine;
+        prepareEngine(engine);
+        QObject* const shell = makeShellAhead(engine);
+        QVERIFY(shell);
+        QCOMPARE(shell->parent(), &engine);
+        engine.setInitialProperties({{"preparedShell", QVariant::fromValue(shell)}});
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* item = qobject_cast<QQuickItem*>(shell);
+        QCOMPARE(item->window(), window);
+        QVERIFY(window->contentItem()->isAncestorOf(item));
+        window->resize(1100, 700);
+        QTRY_COMPARE(item->width(), 1100.0);
+        QTRY_COMPARE(item->height(), 700.0);
+        QVERIFY(item->property("wide").toBool());
+        QVERIFY(!reallyVisible(shell->findChild<QQuickItem*>("bottomBar")));
+        QQuickItem* home = nullptr;
+        QTRY_VERIFY((home = shell->findChild<QQuickItem*>("homePage")) && reallyVisible(home));
+        window->resize(700, 600);
+        QTRY_VERIFY(reallyVisible(shell->findChild<QQuickItem*>("bottomBar")));
+        QCOMPARE(item->width(), 700.0);
+    }
+
     void ankiCopyShowsTheMessageBar()
     {
         SavedWord word;

@@ -3,13 +3,17 @@
 
 #include "services/store.h"
 #include "support/a11y.h"
+#include "support/fake_server.h"
+#include "support/set_profile.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
+#include "ui/shell/messages.h"
 #include "ui/watch/continue_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -245,6 +249,30 @@ private Q_SLOTS:
         QVERIFY(!app().watchEntry("drop"));
         QVERIFY(app().watchEntry("keep"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    // A card opened plays its entry through the play flow, which is made then (its dialogs
+    // are not made with the shelf). Without an add-on link the flow says so.
+    void openingPlaysThroughTheFlow()
+    {
+        FakeServer catalogue;
+        catalogue.route("/meta/*", FakeServer::text("no such title", 404));
+        qputenv("MIRSA_CINEMETA_BASE", catalogue.url("").toUtf8());
+        setProfile([](Profile& p) { p.manifest.clear(); });
+        WatchEntry film = entry("tt1", minute, 10 * minute);
+        film.ty = "movie";
+        app().recordWatch("de", film);
+        View view("ContinueShelf { width: 900 }", {900, 400});
+        QTRY_VERIFY(view.shows("Title tt1"));
+        QVERIFY(!view.root()->findChild<QObject*>("findingDialog"));
+        QSignalSpy said(&Messages::instance(), &Messages::shown);
+        view.click("Title tt1");
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said[0][0].toString(),
+                 QStringLiteral("Add your AIOStreams manifest link in Profile first"));
+        QCOMPARE(catalogue.count("/meta/movie/tt1.json"), 1);
+        QVERIFY(view.root()->findChild<QObject*>("findingDialog"));
+        qunsetenv("MIRSA_CINEMETA_BASE");
     }
 
     // From the keyboard: the row is one Tab stop whose cards take the arrows and say what they
