@@ -24,17 +24,35 @@ public:
     // the preferences file.
     bool populated() const;
 
-    // Everything but the progress, which loadProgress() reads.
+    // What start-up needs at once: not the words, which loadWords() reads, nor the history,
+    // which loadHistory() reads.
     struct Contents {
         QHash<QString, QString> settings;
         QList<Json> profiles; // in order
-        QHash<QString, QList<WatchEntry>> history;
+        QHash<QString, ProgressFields> progress;
         QHash<QString, Meta> metas;
         int dropped = 0; // rows that could not be read
     };
     Contents load();
-    // Every progress record with its words, by key; the bulk of a learner's data.
-    QHash<QString, Progress> loadProgress() const;
+    // The words of a progress record, saved ones without their texts.
+    struct Words {
+        WordSet known;
+        WordSet unknown;
+        QStringList saved; // in their order
+    };
+    // The words of every progress record, by key; the bulk of a learner's data.
+    QHash<QString, Words> loadWords() const;
+    // The saved words of `key` among `words`, with their texts.
+    QList<SavedWord> loadSaved(const QString& key, const QStringList& words) const;
+    // How many known and saved words the progress record of `key` has.
+    std::pair<qsizetype, qsizetype> countWords(const QString& key) const;
+    struct History {
+        QHash<QString, QList<WatchEntry>> entries;
+        int dropped = 0; // rows that could not be read
+    };
+    // The history of one profile's keys, or with `others` that of every other profile; with no
+    // profile id, every profile's.
+    History loadHistory(const QString& profileId, bool others) const;
 
     // Until release(), writes gather into one transaction.
     void hold() { ++_holding; }
@@ -45,7 +63,7 @@ public:
     // The profile records in order; only the rows that changed are written.
     void setProfiles(const QList<Json>& records);
     // The progress record's own fields: level, base rank, checks and minutes.
-    void setProgressFields(const QString& key, const Progress& progress);
+    void setProgressFields(const QString& key, const ProgressFields& progress);
     void addKnown(const QString& key, const QString& word);
     void dropKnown(const QString& key, const QString& word);
     void dropUnknown(const QString& key, const QString& word);
