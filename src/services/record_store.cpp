@@ -3,6 +3,8 @@
 
 #include <QSqlRecord>
 
+#include <sys/resource.h>
+
 using namespace jsonr;
 
 namespace {
@@ -55,6 +57,12 @@ Json object(const QVariant& text)
 RecordStore::RecordStore(const QString& path, bool readOnly)
     : _db(path, schema(), readOnly, std::chrono::milliseconds(400))
 {}
+
+void RecordStore::yieldToOthers()
+{
+    // On Linux the nice value is the calling thread's own.
+    setpriority(PRIO_PROCESS, 0, 10);
+}
 
 bool RecordStore::populated() const
 {

@@ -11,12 +11,24 @@
 
 #include <QHash>
 
+#include <future>
+
 class RecordStore {
 public:
     // The file in the support directory.
     static QString fileName() { return QStringLiteral("records.db"); }
 
     RecordStore(const QString& path, bool readOnly);
+
+    // Gives `read(store)` of a read-only store of the file, read on a thread of its own that
+    // yields to the window's threads, so the first frame does not wait for a learner's data.
+    template <typename Read> static auto readAside(const QString& path, Read read)
+    {
+        return std::async(std::launch::async, [path, read = std::move(read)] {
+            yieldToOthers();
+            return read(RecordStore(path, true));
+        });
+    }
 
     QString path() const { return _db.path(); }
     QString openError() const { return _db.openError(); }
@@ -87,6 +99,8 @@ public:
     }
 
 private:
+    // Lowers the calling thread's priority.
+    static void yieldToOthers();
     void add(const QString& sql, QVariantList values);
 
     RecordDb _db;

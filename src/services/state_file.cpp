@@ -15,9 +15,8 @@ void StateFile::open(bool readOnly)
     makePrivateDir(_dir.path());
     openRecords();
     if (_records && _records->populated()) {
-        _words = std::async(std::launch::async, [path = _records->path()] {
-            return RecordStore(path, true).loadWords();
-        });
+        _words = RecordStore::readAside(_records->path(),
+                                        [](const RecordStore& s) { return s.loadWords(); });
         _stored = _records->load();
         noteDropped(_stored->dropped);
         retirePrefs(); // moved at an earlier start whose last step did not get done

@@ -26,9 +26,10 @@ void WatchHistory::load(const QString& activeProfileId)
         _all = std::move(first.entries);
         _first = activeProfileId;
         if (!activeProfileId.isEmpty())
-            _others = std::async(std::launch::async, [path = reader->path(), activeProfileId] {
-                return RecordStore(path, true).loadHistory(activeProfileId, true);
-            });
+            _others =
+                RecordStore::readAside(reader->path(), [activeProfileId](const RecordStore& s) {
+                    return s.loadHistory(activeProfileId, true);
+                });
         return;
     }
     _file.loadKey("history", false, [this](const Json& map, auto each) {
