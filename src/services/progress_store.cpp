@@ -87,6 +87,7 @@ void ProgressStore::load()
         for (auto it = stored->progress.cbegin(); it != stored->progress.cend(); ++it)
             fields(it.key()) = *it;
         _words = _file.takeWords();
+        _counting = _file.takeWordCounts();
         return;
     }
     _file.loadKey("progress", false, [this](const Json& map, auto each) {
@@ -101,16 +102,12 @@ QHash<QString, Progress>& ProgressStore::loaded() const
 {
     if (_words.valid()) {
         QHash<QString, RecordStore::Words> words = _words.get();
-        const RecordStore* reader = _file.reader();
         for (auto it = words.begin(); it != words.end(); ++it) {
             Progress& p = _all[it.key()];
             p.known = std::move(it->known);
             p.unknown = std::move(it->unknown);
-            p.saved = SavedList(it->saved, [reader, key = it.key()](const QStringList& w) {
-                return reader->loadSaved(key, w);
-            });
+            p.saved = std::move(it->saved);
         }
-        _counts.clear();
     }
     return _all;
 }
@@ -124,11 +121,9 @@ ProgressSummary ProgressStore::summary(const QString& profileId, const QString& 
         const auto it = loaded().constFind(key);
         return it == _all.cend() ? ProgressSummary(Progress()) : ProgressSummary(*it);
     }
-    auto counted = _counts.constFind(key);
-    if (counted == _counts.cend())
-        counted = _counts.insert(key, _file.reader() ? _file.reader()->countWords(key)
-                                                     : std::pair<qsizetype, qsizetype>());
-    return {_all.value(key), counted->first, counted->second};
+    if (_counting.valid()) _counts = _counting.get();
+    const auto [known, saved] = _counts.value(key);
+    return {_all.value(key), known, saved};
 }
 
 void ProgressStore::moveIn(RecordStore& records) const

@@ -80,6 +80,7 @@ private:
     // Until the words are read, the records' fields alone.
     mutable QHash<QString, Progress> _all;
     mutable std::future<QHash<QString, RecordStore::Words>> _words;
-    // Counted in the record file while the words are being read, by key.
-    mutable QHash<QString, std::pair<qsizetype, qsizetype>> _counts;
+    // How many words there are, counted while the words are being read.
+    mutable std::future<RecordStore::WordCounts> _counting;
+    mutable RecordStore::WordCounts _counts;
 };

@@ -119,7 +119,7 @@ RecordStore::Contents RecordStore::load()
     return out;
 }
 
-QHash<QString, RecordStore::Words> RecordStore::loadWords() const
+QHash<QString, RecordStore::Words> RecordStore::loadWords(const RecordStore* texts) const
 {
     QHash<QString, Words> out;
     // Rows of one key come together: the record is looked up once per run of them.
@@ -136,9 +136,14 @@ QHash<QString, RecordStore::Words> RecordStore::loadWords() const
     while (q.next())
         (q.value(1).toInt() == Known ? of(q).known : of(q).unknown).insert(q.value(2).toString());
     w = nullptr;
+    QHash<QString, QStringList> saved;
     q = _db.read(QStringLiteral("SELECT key, word FROM saved ORDER BY key, ord"));
     while (q.next())
-        of(q).saved << q.value(1).toString();
+        saved[q.value(0).toString()] << q.value(1).toString();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        out[it.key()].saved = SavedList(*it, [texts, key = it.key()](const QStringList& some) {
+            return texts->loadSaved(key, some);
+        });
     return out;
 }
 
@@ -165,15 +170,17 @@ QList<SavedWord> RecordStore::loadSaved(const QString& key, const QStringList& w
     return out;
 }
 
-std::pair<qsizetype, qsizetype> RecordStore::countWords(const QString& key) const
+RecordStore::WordCounts RecordStore::countWords() const
 {
-    const auto count = [&](const QString& sql, const QVariantList& values) {
-        QSqlQuery q = _db.read(sql, values);
-        return q.next() ? q.value(0).toLongLong() : 0;
-    };
-    return {count(QStringLiteral("SELECT COUNT(*) FROM words WHERE key = ? AND kind = ?"),
-                  {key, Known}),
-            count(QStringLiteral("SELECT COUNT(*) FROM saved WHERE key = ?"), {key})};
+    WordCounts out;
+    QSqlQuery q = _db.read(
+        QStringLiteral("SELECT key, COUNT(*) FROM words WHERE kind = ? GROUP BY key"), {Known});
+    while (q.next())
+        out[q.value(0).toString()].first = q.value(1).toLongLong();
+    q = _db.read(QStringLiteral("SELECT key, COUNT(*) FROM saved GROUP BY key"));
+    while (q.next())
+        out[q.value(0).toString()].second = q.value(1).toLongLong();
+    return out;
 }
 
 RecordStore::History RecordStore::loadHistory(const QString& profileId, bool others) const

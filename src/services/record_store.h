@@ -46,18 +46,20 @@ public:
         int dropped = 0; // rows that could not be read
     };
     Contents load();
-    // The words of a progress record, saved ones without their texts.
+    // The words of a progress record; saved ones without their texts, which `texts` reads
+    // when they are asked for.
     struct Words {
         WordSet known;
         WordSet unknown;
-        QStringList saved; // in their order
+        SavedList saved;
     };
     // The words of every progress record, by key; the bulk of a learner's data.
-    QHash<QString, Words> loadWords() const;
+    QHash<QString, Words> loadWords(const RecordStore* texts) const;
     // The saved words of `key` among `words`, with their texts.
     QList<SavedWord> loadSaved(const QString& key, const QStringList& words) const;
-    // How many known and saved words the progress record of `key` has.
-    std::pair<qsizetype, qsizetype> countWords(const QString& key) const;
+    // How many known and saved words each progress record has, by key.
+    using WordCounts = QHash<QString, std::pair<qsizetype, qsizetype>>;
+    WordCounts countWords() const;
     struct History {
         QHash<QString, QList<WatchEntry>> entries;
         int dropped = 0; // rows that could not be read

@@ -15,8 +15,11 @@ void StateFile::open(bool readOnly)
     makePrivateDir(_dir.path());
     openRecords();
     if (_records && _records->populated()) {
-        _words = RecordStore::readAside(_records->path(),
-                                        [](const RecordStore& s) { return s.loadWords(); });
+        _wordCounts = RecordStore::readAside(_records->path(),
+                                             [](const RecordStore& s) { return s.countWords(); });
+        _words = RecordStore::readAside(
+            _records->path(),
+            [texts = _records.get()](const RecordStore& s) { return s.loadWords(texts); });
         _stored = _records->load();
         noteDropped(_stored->dropped);
         retirePrefs(); // moved at an earlier start whose last step did not get done

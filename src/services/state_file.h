@@ -30,9 +30,10 @@ public:
     void open(bool readOnly);
     // What an earlier start stored; none when the rooms load from the older preferences.
     const RecordStore::Contents* stored() const { return _stored ? &*_stored : nullptr; }
-    // With stored(): the words of the progress records, read on a thread of their own from
-    // open() on, so the rest of start-up does not wait for a learner's words.
+    // With stored(): the words of the progress records, and first how many there are, each read
+    // on a thread of its own from open() on, so the rest of start-up does not wait for them.
     std::future<QHash<QString, RecordStore::Words>> takeWords() { return std::move(_words); }
+    std::future<RecordStore::WordCounts> takeWordCounts() { return std::move(_wordCounts); }
     // The record file to write to; none when read-only or when nothing may be written.
     RecordStore* records() const { return _readOnly ? nullptr : _records.get(); }
     // The record file to read from, with stored().
@@ -83,6 +84,7 @@ private:
     // Settings stored by setValue() in this run, which the loaded contents do not hold.
     QHash<QString, QString> _setThisRun;
     std::future<QHash<QString, RecordStore::Words>> _words;
+    std::future<RecordStore::WordCounts> _wordCounts;
     std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;

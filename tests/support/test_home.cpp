@@ -47,7 +47,7 @@ QString storedIn(const QDir& support, const QString& key)
     }
     Json all = Json::object();
     if (key == "progress") {
-        const QHash<QString, RecordStore::Words> words = records.loadWords();
+        const QHash<QString, RecordStore::Words> words = records.loadWords(&records);
         QSet<QString> keys(words.keyBegin(), words.keyEnd());
         keys.unite(QSet<QString>(c.progress.keyBegin(), c.progress.keyEnd()));
         for (const QString& k : keys) {
@@ -56,8 +56,7 @@ QString storedIn(const QDir& support, const QString& key)
             const RecordStore::Words w = words.value(k);
             p.known = w.known;
             p.unknown = w.unknown;
-            p.saved = SavedList(
-                w.saved, [&](const QStringList& some) { return records.loadSaved(k, some); });
+            p.saved = w.saved;
             all[jsonr::sstr(k)] = p.toJson();
         }
     } else if (key == "history") {
