@@ -122,28 +122,30 @@ RecordStore::Contents RecordStore::load()
 QHash<QString, RecordStore::Words> RecordStore::loadWords(const RecordStore* texts) const
 {
     QHash<QString, Words> out;
-    // Rows of one key come together: the record is looked up once per run of them.
-    QString key;
-    Words* w = nullptr;
-    const auto of = [&](const QSqlQuery& row) -> Words& {
-        if (!w || row.value(0).toString() != key) {
-            key = row.value(0).toString();
-            w = &out[key];
-        }
-        return *w;
+    // Key by key, so that the rows carry the words alone.
+    const auto keysOf = [&](const QString& table) {
+        QStringList keys;
+        QSqlQuery q = _db.read(QStringLiteral("SELECT DISTINCT key FROM %1").arg(table));
+        while (q.next())
+            keys << q.value(0).toString();
+        return keys;
     };
-    QSqlQuery q = _db.read(QStringLiteral("SELECT key, kind, word FROM words ORDER BY rowid"));
-    while (q.next())
-        (q.value(1).toInt() == Known ? of(q).known : of(q).unknown).insert(q.value(2).toString());
-    w = nullptr;
-    QHash<QString, QStringList> saved;
-    q = _db.read(QStringLiteral("SELECT key, word FROM saved ORDER BY key, ord"));
-    while (q.next())
-        saved[q.value(0).toString()] << q.value(1).toString();
-    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-        out[it.key()].saved = SavedList(*it, [texts, key = it.key()](const QStringList& some) {
-            return texts->loadSaved(key, some);
-        });
+    for (const QString& key : keysOf(QStringLiteral("words"))) {
+        Words& w = out[key];
+        QSqlQuery q = _db.read(
+            QStringLiteral("SELECT kind, word FROM words WHERE key = ? ORDER BY rowid"), {key});
+        while (q.next())
+            (q.value(0).toInt() == Known ? w.known : w.unknown).insert(q.value(1).toString());
+    }
+    for (const QString& key : keysOf(QStringLiteral("saved"))) {
+        QStringList saved;
+        QSqlQuery q =
+            _db.read(QStringLiteral("SELECT word FROM saved WHERE key = ? ORDER BY ord"), {key});
+        while (q.next())
+            saved << q.value(0).toString();
+        out[key].saved = SavedList(
+            saved, [texts, key](const QStringList& some) { return texts->loadSaved(key, some); });
+    }
     return out;
 }
 
