@@ -8,7 +8,8 @@
 // - memory (RSS) after both, against the empty folder;
 // - one history update: UI-thread time of the call and bytes handed to write() to store it;
 // - a swipe that removes a saved word, to the frame that draws it.
-// Medians of the repetitions; each ratio in one run.
+// Medians of the repetitions; each ratio in one run. "--make-home <folder> <words>" makes such a
+// folder alone, to run the app in under a profiler.
 #include "demo_app.h"
 #include "services/record_store.h"
 #include "services/store.h"
@@ -26,6 +27,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -170,6 +172,13 @@ int screens()
 int main(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--make-home") == 0 && i + 2 < argc) {
+            // A home to profile the app in: --make-home <folder> <words>.
+            QCoreApplication core(argc, argv);
+            makeHome(QString::fromLocal8Bit(argv[i + 1]), QByteArray(argv[i + 2]).toInt());
+            return 0;
+        }
+    for (int i = 1; i + 1 < argc; ++i)
         if (qstrcmp(argv[i], "--screens") == 0) {
             qputenv("MIRSA_HOME", argv[i + 1]);
             qputenv("QT_QUICK_BACKEND", "software");
@@ -196,24 +205,30 @@ int main(int argc, char** argv)
     };
     QHash<int, Figures> at;
     const QList<int> sizes{0, 5000, 50000};
+    std::map<int, QTemporaryDir> homes;
     for (const int words : sizes) {
-        const QTemporaryDir home;
-        makeHome(home.path(), words);
+        makeHome(homes[words].path(), words);
         QProcessEnvironment own = env;
-        own.insert(QStringLiteral("MIRSA_HOME"), home.path());
+        own.insert(QStringLiteral("MIRSA_HOME"), homes[words].path());
         bench::Child(QStringLiteral(MIRSA_BINARY), own).firstFrame(); // warms the file cache
-        for (int r = 0; r < runs; ++r) {
+    }
+    // The sizes in turn within each repetition, so a machine that gets busier meanwhile weighs on
+    // every size alike.
+    for (int r = 0; r < runs; ++r)
+        for (const int words : sizes) {
+            QProcessEnvironment own = env;
+            own.insert(QStringLiteral("MIRSA_HOME"), homes[words].path());
             if (const auto ms = bench::Child(QStringLiteral(MIRSA_BINARY), own).firstFrame())
                 at[words].runs[QStringLiteral("start")] << *ms;
             QProcess child;
             child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(), {"--screens", home.path()});
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--screens", homes[words].path()});
             child.waitForFinished(300000);
             for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
                 if (const QList<QByteArray> f = line.split(' '); f.size() == 2)
                     at[words].runs[QString::fromUtf8(f[0])] << f[1].toDouble();
         }
-    }
 
     out << "medians of " << runs << " runs, on " << platform
         << "; homes of 0, 5000 and 50000 saved and known words (5000 history entries)\n";

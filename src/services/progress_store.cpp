@@ -40,7 +40,7 @@ QStringList newWords(const Score& score, const Progress& progress)
     return out;
 }
 
-bool adjustToCheck(Progress& p, const Score& score, double followed)
+bool adjustToCheck(ProgressFields& p, const Score& score, double followed)
 {
     const double target = followed >= 0.9   ? 0.98
                           : followed >= 0.7 ? 0.94
@@ -83,8 +83,11 @@ ProgressStore::ProgressStore(StateFile& file)
 
 void ProgressStore::load()
 {
-    if (_file.stored()) {
-        _loading = _file.takeProgress();
+    if (const RecordStore::Contents* stored = _file.stored()) {
+        for (auto it = stored->progress.cbegin(); it != stored->progress.cend(); ++it)
+            fields(it.key()) = *it;
+        _words = _file.takeWords();
+        _counting = _file.takeWordCounts();
         return;
     }
     _file.loadKey("progress", false, [this](const Json& map, auto each) {
@@ -97,8 +100,30 @@ void ProgressStore::load()
 
 QHash<QString, Progress>& ProgressStore::loaded() const
 {
-    if (_loading.valid()) _all = _loading.get();
+    if (_words.valid()) {
+        QHash<QString, RecordStore::Words> words = _words.get();
+        for (auto it = words.begin(); it != words.end(); ++it) {
+            Progress& p = _all[it.key()];
+            p.known = std::move(it->known);
+            p.unknown = std::move(it->unknown);
+            p.saved = std::move(it->saved);
+        }
+    }
     return _all;
+}
+
+ProgressSummary ProgressStore::summary(const QString& profileId, const QString& langId) const
+{
+    const QString key = keyOf(profileId, langId);
+    const bool reading =
+        _words.valid() && _words.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    if (!reading) {
+        const auto it = loaded().constFind(key);
+        return it == _all.cend() ? ProgressSummary(Progress()) : ProgressSummary(*it);
+    }
+    if (_counting.valid()) _counts = _counting.get();
+    const auto [known, saved] = _counts.value(key);
+    return {_all.value(key), known, saved};
 }
 
 void ProgressStore::moveIn(RecordStore& records) const
@@ -114,8 +139,8 @@ Progress& ProgressStore::of(const QString& profileId, const QString& langId)
 
 void ProgressStore::commit(const QString& profileId, const QString& langId)
 {
-    if (RecordStore* r = _file.records())
-        r->setProgressFields(keyOf(profileId, langId), of(profileId, langId));
+    const QString key = keyOf(profileId, langId);
+    if (RecordStore* r = _file.records()) r->setProgressFields(key, fields(key));
     Q_EMIT changed(profileId, langId);
 }
 
@@ -184,7 +209,7 @@ void ProgressStore::unsave(const QString& profileId, const QString& langId, cons
 
 void ProgressStore::setLevel(const QString& profileId, const QString& langId, const QString& level)
 {
-    Progress& p = of(profileId, langId);
+    ProgressFields& p = fields(keyOf(profileId, langId));
     p.level = level;
     p.base = levelRank(level);
     commit(profileId, langId);
@@ -192,14 +217,14 @@ void ProgressStore::setLevel(const QString& profileId, const QString& langId, co
 
 void ProgressStore::addMinutes(const QString& profileId, const QString& langId, qint64 n)
 {
-    of(profileId, langId).minutes += n;
+    fields(keyOf(profileId, langId)).minutes += n;
     commit(profileId, langId);
 }
 
 bool ProgressStore::recordCheck(const QString& profileId, const QString& langId, const Score& score,
                                 double followed)
 {
-    if (!adjustToCheck(of(profileId, langId), score, followed)) return false;
+    if (!adjustToCheck(fields(keyOf(profileId, langId)), score, followed)) return false;
     commit(profileId, langId);
     return true;
 }

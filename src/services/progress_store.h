@@ -4,6 +4,7 @@
 // ProgressStore: each profile's progress in each language (level, known and saved words,
 // minutes). Each change writes its own rows: a word its row, a level the progress record's.
 
+#include "services/record_store.h"
 #include "services/records.h"
 #include "services/scoring.h"
 
@@ -12,7 +13,6 @@
 
 #include <future>
 
-class RecordStore;
 class StateFile;
 
 // The share of the title's word occurrences that the learner knows, 0 to 1.
@@ -21,7 +21,7 @@ double knownShare(const Score& score, const Progress& progress);
 QStringList newWords(const Score& score, const Progress& progress);
 // Tunes the base rank and level from how much of a title the learner says they followed (0
 // to 1); false when the title has too little text to judge.
-bool adjustToCheck(Progress& progress, const Score& score, double followed);
+bool adjustToCheck(ProgressFields& progress, const Score& score, double followed);
 
 class ProgressStore : public QObject {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
     const QHash<QString, Progress>& all() const { return loaded(); }
     // Made on first use.
     Progress& of(const QString& profileId, const QString& langId);
+    // Without waiting for the words to be read.
+    ProgressSummary summary(const QString& profileId, const QString& langId) const;
     // Saves the record's own fields (level, base rank, checks, minutes) and tells listeners,
     // after `of()` was changed in place; words are saved by the operations that change them.
     void commit(const QString& profileId, const QString& langId);
@@ -69,10 +71,16 @@ private:
     void dropSaved(const QString& key, const QString& word);
     void dropKnown(const QString& key, const QString& word);
 
-    // The records, once they have been read.
+    // The records, once their words have been read.
     QHash<QString, Progress>& loaded() const;
+    // The record's own fields, which need no words.
+    ProgressFields& fields(const QString& key) { return _all[key]; }
 
     StateFile& _file;
+    // Until the words are read, the records' fields alone.
     mutable QHash<QString, Progress> _all;
-    mutable std::future<QHash<QString, Progress>> _loading;
+    mutable std::future<QHash<QString, RecordStore::Words>> _words;
+    // How many words there are, counted while the words are being read.
+    mutable std::future<RecordStore::WordCounts> _counting;
+    mutable RecordStore::WordCounts _counts;
 };

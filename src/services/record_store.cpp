@@ -3,6 +3,8 @@
 
 #include <QSqlRecord>
 
+#include <sys/resource.h>
+
 using namespace jsonr;
 
 namespace {
@@ -56,6 +58,12 @@ RecordStore::RecordStore(const QString& path, bool readOnly)
     : _db(path, schema(), readOnly, std::chrono::milliseconds(400))
 {}
 
+void RecordStore::yieldToOthers()
+{
+    // On Linux the nice value is the calling thread's own.
+    setpriority(PRIO_PROCESS, 0, 10);
+}
+
 bool RecordStore::populated() const
 {
     if (!openError().isEmpty()) return false;
@@ -63,21 +71,30 @@ bool RecordStore::populated() const
     return q.next() && q.value(0).toInt() >= format;
 }
 
+namespace {
+
+// Runs `readOne` on each row of `q`; rows another version may have written badly are left out
+// one by one, and counted in `dropped`.
+template <typename ReadOne> void eachRow(QSqlQuery q, int& dropped, ReadOne&& readOne)
+{
+    while (q.next()) {
+        try {
+            readOne(q);
+        } catch (const Failure&) {
+            ++dropped;
+        } catch (const nlohmann::json::exception&) {
+            ++dropped;
+        }
+    }
+}
+
+} // namespace
+
 RecordStore::Contents RecordStore::load()
 {
     Contents out;
-    // Rows another version may have written badly are left out one by one, and counted.
     const auto each = [&](const QString& sql, auto&& readOne) {
-        QSqlQuery q = _db.read(sql);
-        while (q.next()) {
-            try {
-                readOne(q);
-            } catch (const Failure&) {
-                ++out.dropped;
-            } catch (const nlohmann::json::exception&) {
-                ++out.dropped;
-            }
-        }
+        eachRow(_db.read(sql), out.dropped, readOne);
     };
     each(QStringLiteral("SELECT key, value FROM settings"), [&](const QSqlQuery& q) {
         out.settings.insert(q.value(0).toString(), q.value(1).toString());
@@ -87,10 +104,13 @@ RecordStore::Contents RecordStore::load()
         _profiles << q.value(0).toString();
         out.profiles << object(q.value(0));
     });
-    each(QStringLiteral("SELECT key, record FROM history ORDER BY key, ord"),
+    each(QStringLiteral("SELECT key, level, base, checks, minutes FROM progress"),
          [&](const QSqlQuery& q) {
-             const WatchEntry entry = WatchEntry::fromJson(object(q.value(1)));
-             out.history[q.value(0).toString()].append(entry);
+             ProgressFields& p = out.progress[q.value(0).toString()];
+             p.level = q.value(1).toString();
+             if (!q.value(2).isNull()) p.base = q.value(2).toLongLong();
+             p.checks = q.value(3).toLongLong();
+             p.minutes = q.value(4).toLongLong();
          });
     each(QStringLiteral("SELECT key, record FROM metas"), [&](const QSqlQuery& q) {
         out.metas.insert(q.value(0).toString(),
@@ -99,37 +119,90 @@ RecordStore::Contents RecordStore::load()
     return out;
 }
 
-QHash<QString, Progress> RecordStore::loadProgress() const
+QHash<QString, RecordStore::Words> RecordStore::loadWords(const RecordStore* texts) const
 {
-    QHash<QString, Progress> out;
-    QSqlQuery q =
-        _db.read(QStringLiteral("SELECT key, level, base, checks, minutes FROM progress"));
-    while (q.next()) {
-        Progress& p = out[q.value(0).toString()];
-        p.level = q.value(1).toString();
-        if (!q.value(2).isNull()) p.base = q.value(2).toLongLong();
-        p.checks = q.value(3).toLongLong();
-        p.minutes = q.value(4).toLongLong();
-    }
-    // Rows of one key come together: the record is looked up once per run of them.
-    QString key;
-    Progress* p = nullptr;
-    const auto of = [&](const QSqlQuery& row) -> Progress& {
-        if (!p || row.value(0).toString() != key) {
-            key = row.value(0).toString();
-            p = &out[key];
-        }
-        return *p;
+    QHash<QString, Words> out;
+    // Key by key, so that the rows carry the words alone.
+    const auto keysOf = [&](const QString& table) {
+        QStringList keys;
+        QSqlQuery q = _db.read(QStringLiteral("SELECT DISTINCT key FROM %1").arg(table));
+        while (q.next())
+            keys << q.value(0).toString();
+        return keys;
     };
-    q = _db.read(QStringLiteral("SELECT key, kind, word FROM words ORDER BY rowid"));
+    for (const QString& key : keysOf(QStringLiteral("words"))) {
+        Words& w = out[key];
+        QSqlQuery q = _db.read(
+            QStringLiteral("SELECT kind, word FROM words WHERE key = ? ORDER BY rowid"), {key});
+        while (q.next())
+            (q.value(0).toInt() == Known ? w.known : w.unknown).insert(q.value(1).toString());
+    }
+    for (const QString& key : keysOf(QStringLiteral("saved"))) {
+        QStringList saved;
+        QSqlQuery q =
+            _db.read(QStringLiteral("SELECT word FROM saved WHERE key = ? ORDER BY ord"), {key});
+        while (q.next())
+            saved << q.value(0).toString();
+        out[key].saved = SavedList(
+            saved, [texts, key](const QStringList& some) { return texts->loadSaved(key, some); });
+    }
+    return out;
+}
+
+QList<SavedWord> RecordStore::loadSaved(const QString& key, const QStringList& words) const
+{
+    QList<SavedWord> out;
+    // A few hundred at a time: a statement takes only so many values.
+    constexpr qsizetype batch = 500;
+    for (qsizetype from = 0; from < words.size(); from += batch) {
+        const QStringList some = words.mid(from, batch);
+        QVariantList values{key};
+        for (const QString& w : some)
+            values << w;
+        QString marks = QStringLiteral("?");
+        marks += QStringLiteral(", ?").repeated(some.size() - 1);
+        QSqlQuery q = _db.read(QStringLiteral("SELECT word, meaning, context, source, time FROM "
+                                              "saved WHERE key = ? AND word IN (%1)")
+                                   .arg(marks),
+                               values);
+        while (q.next())
+            out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toLongLong()});
+    }
+    return out;
+}
+
+RecordStore::WordCounts RecordStore::countWords() const
+{
+    WordCounts out;
+    QSqlQuery q = _db.read(
+        QStringLiteral("SELECT key, COUNT(*) FROM words WHERE kind = ? GROUP BY key"), {Known});
     while (q.next())
-        (q.value(1).toInt() == Known ? of(q).known : of(q).unknown).insert(q.value(2).toString());
-    p = nullptr;
-    q = _db.read(QStringLiteral(
-        "SELECT key, word, meaning, context, source, time FROM saved ORDER BY key, ord"));
+        out[q.value(0).toString()].first = q.value(1).toLongLong();
+    q = _db.read(QStringLiteral("SELECT key, COUNT(*) FROM saved GROUP BY key"));
     while (q.next())
-        of(q).saved.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                            q.value(4).toString(), q.value(5).toLongLong()});
+        out[q.value(0).toString()].second = q.value(1).toLongLong();
+    return out;
+}
+
+RecordStore::History RecordStore::loadHistory(const QString& profileId, bool others) const
+{
+    History out;
+    // The profile's keys are those from "<id>|" up to "<id>}", the character after '|'.
+    const QString from = profileId + QLatin1Char('|');
+    const QString to = profileId + QLatin1Char('}');
+    QString sql = QStringLiteral("SELECT key, record FROM history");
+    QVariantList values;
+    if (!profileId.isEmpty()) {
+        sql += others ? QStringLiteral(" WHERE key < ? OR key >= ?")
+                      : QStringLiteral(" WHERE key >= ? AND key < ?");
+        values = {from, to};
+    }
+    sql += QStringLiteral(" ORDER BY key, ord");
+    eachRow(_db.read(sql, values), out.dropped, [&](const QSqlQuery& q) {
+        const WatchEntry entry = WatchEntry::fromJson(object(q.value(1)));
+        out.entries[q.value(0).toString()].append(entry);
+    });
     return out;
 }
 
@@ -168,7 +241,7 @@ void RecordStore::setProfiles(const QList<Json>& records)
     release();
 }
 
-void RecordStore::setProgressFields(const QString& key, const Progress& p)
+void RecordStore::setProgressFields(const QString& key, const ProgressFields& p)
 {
     add(QStringLiteral("INSERT OR REPLACE INTO progress (key, level, base, checks, minutes) "
                        "VALUES (?, ?, ?, ?, ?)"),

@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <future>
+
 class RecordStore {
 public:
     // The file in the support directory.
@@ -18,23 +20,53 @@ public:
 
     RecordStore(const QString& path, bool readOnly);
 
+    // Gives `read(store)` of a read-only store of the file, read on a thread of its own that
+    // yields to the window's threads, so the first frame does not wait for a learner's data.
+    template <typename Read> static auto readAside(const QString& path, Read read)
+    {
+        return std::async(std::launch::async, [path, read = std::move(read)] {
+            yieldToOthers();
+            return read(RecordStore(path, true));
+        });
+    }
+
     QString path() const { return _db.path(); }
     QString openError() const { return _db.openError(); }
     // The file holds a whole set of records: those of an earlier start, or those moved from
     // the preferences file.
     bool populated() const;
 
-    // Everything but the progress, which loadProgress() reads.
+    // What start-up needs at once: not the words, which loadWords() reads, nor the history,
+    // which loadHistory() reads.
     struct Contents {
         QHash<QString, QString> settings;
         QList<Json> profiles; // in order
-        QHash<QString, QList<WatchEntry>> history;
+        QHash<QString, ProgressFields> progress;
         QHash<QString, Meta> metas;
         int dropped = 0; // rows that could not be read
     };
     Contents load();
-    // Every progress record with its words, by key; the bulk of a learner's data.
-    QHash<QString, Progress> loadProgress() const;
+    // The words of a progress record; saved ones without their texts, which `texts` reads
+    // when they are asked for.
+    struct Words {
+        WordSet known;
+        WordSet unknown;
+        SavedList saved;
+    };
+    // The words of every progress record, by key; the bulk of a learner's data.
+    QHash<QString, Words> loadWords(const RecordStore* texts) const;
+    // The saved words of `key` among `words`, with their texts.
+    QList<SavedWord> loadSaved(const QString& key, const QStringList& words) const;
+    // How many known and saved words each progress record has, by key.
+    using WordCounts = QHash<QString, std::pair<qsizetype, qsizetype>>;
+    WordCounts countWords() const;
+    struct History {
+        QHash<QString, QList<WatchEntry>> entries;
+        int dropped = 0; // rows that could not be read
+    };
+    // The history of one profile's keys, or with `others` that of every other profile; with no
+    // profile id, every profile's.
+    History loadHistory(const QString& profileId, bool others) const;
 
     // Until release(), writes gather into one transaction.
     void hold() { ++_holding; }
@@ -45,7 +77,7 @@ public:
     // The profile records in order; only the rows that changed are written.
     void setProfiles(const QList<Json>& records);
     // The progress record's own fields: level, base rank, checks and minutes.
-    void setProgressFields(const QString& key, const Progress& progress);
+    void setProgressFields(const QString& key, const ProgressFields& progress);
     void addKnown(const QString& key, const QString& word);
     void dropKnown(const QString& key, const QString& word);
     void dropUnknown(const QString& key, const QString& word);
@@ -69,6 +101,8 @@ public:
     }
 
 private:
+    // Lowers the calling thread's priority.
+    static void yieldToOthers();
     void add(const QString& sql, QVariantList values);
 
     RecordDb _db;

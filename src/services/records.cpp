@@ -83,10 +83,24 @@ qsizetype WordSet::remove(const QString& w)
     return row;
 }
 
+SavedList::SavedList(const QStringList& words, Reader read)
+    : _read(std::move(read))
+{
+    _words.reserve(words.size());
+    for (const QString& w : words)
+        if (!_index.contains(w)) {
+            _index.insert(w);
+            _words.append({w, {}, {}, {}, 0});
+        }
+    _unread.fill(true, _words.size());
+    _unreadCount = _words.size();
+}
+
 void SavedList::prepend(const SavedWord& word)
 {
     remove(word.w);
     _words.prepend(word);
+    _unread.prepend(false);
     _index.insert(word.w);
 }
 
@@ -94,6 +108,7 @@ void SavedList::append(const SavedWord& word)
 {
     if (contains(word.w)) return;
     _words.append(word);
+    _unread.append(false);
     _index.insert(word.w);
 }
 
@@ -104,13 +119,47 @@ qsizetype SavedList::remove(const QString& w)
         std::find_if(_words.cbegin(), _words.cend(), [&](const SavedWord& s) { return s.w == w; });
     const qsizetype row = it - _words.cbegin();
     _words.removeAt(row);
+    if (_unread.takeAt(row)) --_unreadCount;
     return row;
 }
 
 void SavedList::sortNewestFirst()
 {
+    list(); // the times are among the texts
     std::stable_sort(_words.begin(), _words.end(),
                      [](const SavedWord& a, const SavedWord& b) { return a.t > b.t; });
+}
+
+const SavedWord& SavedList::operator[](qsizetype i) const
+{
+    if (_unread[i]) {
+        // A page at a time: a list shows the rows around the one it asks for next.
+        constexpr qsizetype page = 64;
+        read(i - i % page, std::min(size(), i - i % page + page));
+    }
+    return _words[i];
+}
+
+const QList<SavedWord>& SavedList::list() const
+{
+    read(0, size());
+    return _words;
+}
+
+void SavedList::read(qsizetype from, qsizetype to) const
+{
+    if (_unreadCount == 0) return;
+    QHash<QString, qsizetype> rows;
+    for (qsizetype i = from; i < to; ++i)
+        if (_unread[i]) rows.insert(_words[i].w, i);
+    if (rows.isEmpty()) return;
+    const QStringList words = rows.keys();
+    for (const SavedWord& w : _read ? _read(words) : QList<SavedWord>())
+        if (const auto row = rows.constFind(w.w); row != rows.cend()) _words[*row] = w;
+    // A row the file no longer gives keeps its word alone.
+    for (const qsizetype row : std::as_const(rows))
+        _unread[row] = false;
+    _unreadCount -= rows.size();
 }
 
 std::optional<int> levelRank(const QString& level)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 struct Profile {
@@ -79,9 +80,16 @@ struct SavedWord {
     Json toJson() const;
 };
 
-// The saved words in their stored order, with an index of the words for lookups.
+// The saved words in their stored order, with an index of the words for lookups. The texts of
+// words read from the record file stay there until their rows are asked for.
 class SavedList {
 public:
+    // Gives the stored texts of some of the words, in any order.
+    using Reader = std::function<QList<SavedWord>(const QStringList& words)>;
+    SavedList() = default;
+    // Words stored earlier, in their order, whose texts `read` gives when asked.
+    SavedList(const QStringList& words, Reader read);
+
     bool contains(const QString& w) const { return _index.contains(w); }
     // Puts the word first, in place of the same word saved earlier.
     void prepend(const SavedWord& word);
@@ -92,15 +100,25 @@ public:
     void sortNewestFirst();
     qsizetype size() const { return _words.size(); }
     bool isEmpty() const { return _words.isEmpty(); }
-    const SavedWord& operator[](qsizetype i) const { return _words[i]; }
-    SavedWord value(qsizetype i) const { return _words.value(i); }
-    const QList<SavedWord>& list() const { return _words; }
-    QList<SavedWord>::const_iterator begin() const { return _words.cbegin(); }
-    QList<SavedWord>::const_iterator end() const { return _words.cend(); }
+    // The word of a row, without its texts.
+    const QString& word(qsizetype i) const { return _words[i].w; }
+    // A row with its texts (read with the rows around it when they are still stored only).
+    const SavedWord& operator[](qsizetype i) const;
+    SavedWord value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : SavedWord(); }
+    // Every row with its texts.
+    const QList<SavedWord>& list() const;
+    QList<SavedWord>::const_iterator begin() const { return list().cbegin(); }
+    QList<SavedWord>::const_iterator end() const { return list().cend(); }
 
 private:
-    QList<SavedWord> _words;
+    // Reads the texts of the rows from `from` to `to` (not included) that are not read yet.
+    void read(qsizetype from, qsizetype to) const;
+
+    mutable QList<SavedWord> _words; // the word of each row, and its texts once read
+    mutable QList<bool> _unread;     // rows whose texts are still in the record file only
+    mutable qsizetype _unreadCount = 0;
     QSet<QString> _index;
+    Reader _read;
 };
 
 // The default base rank of each level, in order A1 to C2.
@@ -112,17 +130,22 @@ inline const QList<std::pair<QString, int>>& levelRanks()
 }
 std::optional<int> levelRank(const QString& level);
 
-struct Progress {
+// A progress record's own fields, without its words.
+struct ProgressFields {
     QString level = QStringLiteral("A1");
-    WordSet known;
-    WordSet unknown;
-    SavedList saved;
     qint64 minutes = 0;
     std::optional<qint64> base;
     qint64 checks = 0;
 
     // Every word of this rank or more frequent counts as known, unless said otherwise.
     qint64 baseRank() const { return base ? *base : levelRank(level).value_or(500); }
+};
+
+struct Progress : ProgressFields {
+    WordSet known;
+    WordSet unknown;
+    SavedList saved;
+
     bool isSaved(const QString& word) const;
     // A saved word never counts as known through its rank.
     bool knows(const QString& word, qint64 rank) const;
@@ -131,6 +154,22 @@ struct Progress {
     // counted in `dropped`; a field of the wrong type makes the whole record unreadable.
     static Progress fromJson(const Json& j, int* dropped = nullptr);
     Json toJson() const;
+};
+
+// What the tabs show of a progress record: its own fields and how many words it holds, at
+// hand before its words are read.
+struct ProgressSummary : ProgressFields {
+    ProgressSummary(const ProgressFields& fields, qsizetype known, qsizetype saved)
+        : ProgressFields(fields)
+        , known(known)
+        , saved(saved)
+    {}
+    // Of a record whose words are read.
+    ProgressSummary(const Progress& p)
+        : ProgressSummary(p, p.known.size(), p.saved.size())
+    {}
+    qsizetype known = 0;
+    qsizetype saved = 0;
 };
 
 // Past 93 %, or less than 90 s to go, of a known duration (ms).

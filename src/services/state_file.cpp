@@ -15,15 +15,13 @@ void StateFile::open(bool readOnly)
     makePrivateDir(_dir.path());
     openRecords();
     if (_records && _records->populated()) {
-        _progress = std::async(std::launch::async, [path = _records->path()] {
-            return RecordStore(path, true).loadProgress();
-        });
+        _wordCounts = RecordStore::readAside(_records->path(),
+                                             [](const RecordStore& s) { return s.countWords(); });
+        _words = RecordStore::readAside(
+            _records->path(),
+            [texts = _records.get()](const RecordStore& s) { return s.loadWords(texts); });
         _stored = _records->load();
-        if (_stored->dropped > 0)
-            logLine(QStringLiteral("start-up: %1 record(s) of %2 could not be read and were "
-                                   "left out")
-                        .arg(_stored->dropped)
-                        .arg(_records->path()));
+        noteDropped(_stored->dropped);
         retirePrefs(); // moved at an earlier start whose last step did not get done
     } else if (const QFileInfo old(prefs::filePath()); old.exists() || old.isSymLink()) {
         openPrefs();
@@ -125,6 +123,14 @@ void StateFile::setValue(const QString& key, const QString& value)
 {
     _setThisRun.insert(key, value);
     if (RecordStore* r = records()) r->setSetting(key, value);
+}
+
+void StateFile::noteDropped(int dropped) const
+{
+    if (dropped > 0 && _records)
+        logLine(QStringLiteral("start-up: %1 record(s) of %2 could not be read and were left out")
+                    .arg(dropped)
+                    .arg(_records->path()));
 }
 
 void StateFile::setSaveProblem(const std::optional<QString>& failure)

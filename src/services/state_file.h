@@ -30,11 +30,14 @@ public:
     void open(bool readOnly);
     // What an earlier start stored; none when the rooms load from the older preferences.
     const RecordStore::Contents* stored() const { return _stored ? &*_stored : nullptr; }
-    // With stored(): the progress records, read on a thread of their own from open() on, so
-    // the rest of start-up does not wait for a learner's words.
-    std::future<QHash<QString, Progress>> takeProgress() { return std::move(_progress); }
+    // With stored(): the words of the progress records, and first how many there are, each read
+    // on a thread of its own from open() on, so the rest of start-up does not wait for them.
+    std::future<QHash<QString, RecordStore::Words>> takeWords() { return std::move(_words); }
+    std::future<RecordStore::WordCounts> takeWordCounts() { return std::move(_wordCounts); }
     // The record file to write to; none when read-only or when nothing may be written.
     RecordStore* records() const { return _readOnly ? nullptr : _records.get(); }
+    // The record file to read from, with stored().
+    const RecordStore* reader() const { return _stored ? _records.get() : nullptr; }
     // After the rooms loaded the older preferences: writes everything (through `writeAll`)
     // into the record file in one transaction, and keeps the old file as <name>.bak once done.
     void moveIn(const std::function<void(RecordStore&)>& writeAll);
@@ -54,6 +57,8 @@ public:
     void setValue(const QString& key, const QString& value);
     // Appends one line to player.log; never fails, never waits.
     void logLine(const QString& message) const;
+    // Logs how many rows of the record file could not be read, when any.
+    void noteDropped(int dropped) const;
 
     // Reads the JSON list (or object) under `key` through `readAll(value, each)`, where each
     // record is read inside `each(readOne)`: a record that fails is left out and counted, and
@@ -78,7 +83,8 @@ private:
     std::optional<RecordStore::Contents> _stored;
     // Settings stored by setValue() in this run, which the loaded contents do not hold.
     QHash<QString, QString> _setThisRun;
-    std::future<QHash<QString, Progress>> _progress;
+    std::future<QHash<QString, RecordStore::Words>> _words;
+    std::future<RecordStore::WordCounts> _wordCounts;
     std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;

@@ -56,7 +56,7 @@ QCoro::Task<void> AppState::init(Access access, Secrets secrets)
     _profiles.load();
     placeQueue();
     _progress.load();
-    _history.load();
+    _history.load(_profiles.activeId());
     if (const RecordStore::Contents* stored = _file.stored()) _metas = stored->metas;
     _file.loadKey("metas", false, [this](const Json& map, auto each) {
         for (const auto& [key, value] : map.items())

@@ -106,6 +106,11 @@ public:
     // Progress and saved words; an empty language id means the current language.
     Progress& progressFor(const QString& langId);
     const QHash<QString, Progress>& allProgress() const { return _progress.all(); }
+    // The fields and word counts of progressFor(langId), without waiting for its words.
+    ProgressSummary progressSummary(const QString& langId = {}) const
+    {
+        return _progress.summary(profileId(), langId.isEmpty() ? langCode() : langId);
+    }
     void markKnown(const QString& word, const QString& langId = {});
     // Takes the word out of the known set.
     void forgetKnown(const QString& word, const QString& langId = {});

@@ -18,10 +18,18 @@ WatchHistory::WatchHistory(StateFile& file)
     : _file(file)
 {}
 
-void WatchHistory::load()
+void WatchHistory::load(const QString& activeProfileId)
 {
-    if (const RecordStore::Contents* stored = _file.stored()) {
-        _all = stored->history;
+    if (const RecordStore* reader = _file.reader()) {
+        RecordStore::History first = reader->loadHistory(activeProfileId, false);
+        _file.noteDropped(first.dropped);
+        _all = std::move(first.entries);
+        _first = activeProfileId;
+        if (!activeProfileId.isEmpty())
+            _others =
+                RecordStore::readAside(reader->path(), [activeProfileId](const RecordStore& s) {
+                    return s.loadHistory(activeProfileId, true);
+                });
         return;
     }
     _file.loadKey("history", false, [this](const Json& map, auto each) {
@@ -38,6 +46,21 @@ void WatchHistory::load()
     });
 }
 
+QHash<QString, QList<WatchEntry>>& WatchHistory::loaded() const
+{
+    if (_others.valid()) {
+        RecordStore::History others = _others.get();
+        _file.noteDropped(others.dropped);
+        _all.insert(others.entries);
+    }
+    return _all;
+}
+
+QHash<QString, QList<WatchEntry>>& WatchHistory::of(const QString& profileId) const
+{
+    return profileId == _first ? _all : loaded();
+}
+
 void WatchHistory::moveIn(RecordStore& records) const
 {
     for (auto it = _all.cbegin(); it != _all.cend(); ++it)
@@ -46,13 +69,13 @@ void WatchHistory::moveIn(RecordStore& records) const
 
 QList<WatchEntry> WatchHistory::list(const QString& profileId, const QString& langId) const
 {
-    return _all.value(keyOf(profileId, langId));
+    return of(profileId).value(keyOf(profileId, langId));
 }
 
 void WatchHistory::record(const QString& profileId, const QString& langId, const WatchEntry& entry)
 {
     const QString key = keyOf(profileId, langId);
-    QList<WatchEntry>& list = _all[key];
+    QList<WatchEntry>& list = of(profileId)[key];
     list.removeIf([&](const WatchEntry& e) { return e.k == entry.k; });
     list.prepend(entry);
     // One row, and the one that falls off the end.
@@ -70,7 +93,7 @@ void WatchHistory::record(const QString& profileId, const QString& langId, const
 std::optional<WatchEntry> WatchHistory::entry(const QString& profileId, const QString& langId,
                                               const QString& key) const
 {
-    for (const WatchEntry& e : _all.value(keyOf(profileId, langId)))
+    for (const WatchEntry& e : of(profileId).value(keyOf(profileId, langId)))
         if (e.k == key) return e;
     return std::nullopt;
 }
@@ -79,14 +102,15 @@ QList<WatchEntry> WatchHistory::continueList(const QString& profileId, const QSt
                                              const QString& kind) const
 {
     QList<WatchEntry> out;
-    for (const WatchEntry& e : _all.value(keyOf(profileId, langId)))
+    for (const WatchEntry& e : of(profileId).value(keyOf(profileId, langId)))
         if (e.kind == kind && !e.finished()) out << e;
     return out;
 }
 
 void WatchHistory::remove(const QString& profileId, const QString& langId, const QString& key)
 {
-    if (auto it = _all.find(keyOf(profileId, langId)); it != _all.end())
+    QHash<QString, QList<WatchEntry>>& lists = of(profileId);
+    if (auto it = lists.find(keyOf(profileId, langId)); it != lists.end())
         it->removeIf([&](const WatchEntry& e) { return e.k == key; });
     if (RecordStore* r = _file.records()) r->dropWatch(keyOf(profileId, langId), key);
     Q_EMIT changed(profileId, langId);
@@ -95,7 +119,7 @@ void WatchHistory::remove(const QString& profileId, const QString& langId, const
 void WatchHistory::merge(const QString& profileId, const QString& langId,
                          const QList<WatchEntry>& incoming)
 {
-    QList<WatchEntry>& local = _all[keyOf(profileId, langId)];
+    QList<WatchEntry>& local = of(profileId)[keyOf(profileId, langId)];
     for (const WatchEntry& e : incoming) {
         const auto it = std::find_if(local.begin(), local.end(),
                                      [&](const WatchEntry& w) { return w.k == e.k; });

@@ -4,14 +4,15 @@
 // WatchHistory: what each profile watched or listened to in each language, newest first (40 at
 // most). The player records every 15 s: each record writes its one row.
 
+#include "services/record_store.h"
 #include "services/records.h"
 
 #include <QHash>
 #include <QObject>
 
+#include <future>
 #include <optional>
 
-class RecordStore;
 class StateFile;
 
 class WatchHistory : public QObject {
@@ -20,11 +21,13 @@ class WatchHistory : public QObject {
 public:
     explicit WatchHistory(StateFile& file);
 
-    void load();
+    // The active profile's history at once, the others' on a thread of their own; with no
+    // active profile, every profile's at once.
+    void load(const QString& activeProfileId = {});
     // Writes everything loaded from the older preferences into the record file.
     void moveIn(RecordStore& records) const;
     // Every profile's, by "<profile id>|<language id>".
-    const QHash<QString, QList<WatchEntry>>& all() const { return _all; }
+    const QHash<QString, QList<WatchEntry>>& all() const { return loaded(); }
     QList<WatchEntry> list(const QString& profileId, const QString& langId) const;
 
     void record(const QString& profileId, const QString& langId, const WatchEntry& entry);
@@ -41,6 +44,14 @@ Q_SIGNALS:
     void changed(const QString& profileId, const QString& langId);
 
 private:
+    // Every profile's history, once the others' has been read.
+    QHash<QString, QList<WatchEntry>>& loaded() const;
+    // The histories of `profileId`, read.
+    QHash<QString, QList<WatchEntry>>& of(const QString& profileId) const;
+
     StateFile& _file;
-    QHash<QString, QList<WatchEntry>> _all;
+    mutable QHash<QString, QList<WatchEntry>> _all;
+    // The profile whose history is read while the others' is being read.
+    QString _first;
+    mutable std::future<RecordStore::History> _others;
 };

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void olderPreferencesMoveIn_data();
     void olderPreferencesMoveIn();
     void aMoveThatFailsLeavesTheOldFile();
+    void anEarlierStartsRecordsReadAsAsked();
     void oneHistoryUpdateWritesItsRow();
 };
 
@@ -163,6 +164,66 @@ void TestRecordStore::aMoveThatFailsLeavesTheOldFile()
     QCOMPARE(again->progressFor("de").saved.size(), 3);
     QCOMPARE(again->progressFor("de").known.size(), 2);
     QCOMPARE(fileBytes(home.path("preferences.ini.bak")), old);
+}
+
+// From the record file, start-up reads the fields and counts at once, the words meanwhile and
+// the saved words' texts and the other profiles' history when they are asked for: each gives
+// what was stored.
+void TestRecordStore::anEarlierStartsRecordsReadAsAsked()
+{
+    TestHome home;
+    {
+        RecordStore seed(home.path(RecordStore::fileName()), false);
+        seed.hold();
+        seed.setProfiles({Profile("p1", "Me").toJson(), Profile("p2", "Other").toJson()});
+        seed.setSetting("profileId", "p1");
+        seed.setSetting("lang", "de");
+        Progress p;
+        p.level = "B1";
+        p.minutes = 42;
+        for (int i = 0; i < 300; ++i)
+            p.saved.append(word(i));
+        p.known.insert("kennt0");
+        p.known.insert("kennt1");
+        seed.setProgress("p1|de", p);
+        for (const auto& [key, n] : {std::pair{"p1|de", 2}, std::pair{"p2|de", 3}}) {
+            QList<WatchEntry> entries;
+            for (int i = 0; i < n; ++i) {
+                WatchEntry e;
+                e.k = QStringLiteral("%1-%2").arg(QString(key).left(2)).arg(i);
+                entries << e;
+            }
+            seed.setHistory(key, entries);
+        }
+        seed.markPopulated();
+        seed.release();
+        QCOMPARE(seed.flush(), std::nullopt);
+    }
+    for (const bool otherProfileFirst : {false, true}) {
+        auto s = started();
+        if (otherProfileFirst) {
+            s->selectProfile("p2");
+            QCOMPARE(s->continueList("video").size(), 3);
+            s->selectProfile("p1");
+        }
+        const ProgressSummary summary = s->progressSummary();
+        QCOMPARE(summary.level, QStringLiteral("B1"));
+        QCOMPARE(summary.minutes, 42);
+        QCOMPARE(summary.known, 2);
+        QCOMPARE(summary.saved, 300);
+        QVERIFY(s->watchEntry("p1-1"));
+        const Progress& p = s->progressFor("de");
+        QVERIFY(p.isSaved("wort150") && p.known.contains("kennt1"));
+        for (const int i : {299, 0, 64, 150}) {
+            QCOMPARE(p.saved[i].w, word(i).w);
+            QCOMPARE(p.saved[i].c, word(i).c);
+            QCOMPARE(p.saved[i].t, word(i).t);
+        }
+        QCOMPARE(s->history().value("p2|de").size(), 3);
+        QCOMPARE(s->history().value("p1|de").size(), 2);
+        QCOMPARE(p.saved.list().size(), 300);
+        QCOMPARE(p.saved.list().last().s, word(299).s);
+    }
 }
 
 // One history update writes a few pages of the journal, the same with 5000 saved words as with

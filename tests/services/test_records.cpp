@@ -28,6 +28,7 @@ private Q_SLOTS:
     void unreadableRecordsThrow();
     void progressDefaultsAndOrder();
     void progressDropsBadWordsAlone();
+    void storedSavedWordsAreReadByThePage();
     void watchEntryHasAllKeys();
     void metaSortsEpisodesAndDropsSpecials();
     void episodeAlternateKeys();
@@ -148,6 +149,49 @@ void TestRecords::progressDefaultsAndOrder()
     QVERIFY(again.contains(R"("known":["zug","haus"])"));
     QVERIFY(again.contains(R"("saved":[{"w":"baum","m":"tree","c":"","s":"Dark","t":5}])"));
     QVERIFY(again.endsWith(R"("min":12,"base":2639,"checks":1})"));
+}
+
+// A saved list read from the record file holds the words alone; a row asked for brings the
+// texts of its page, and the whole list brings the rest.
+void TestRecords::storedSavedWordsAreReadByThePage()
+{
+    QStringList words;
+    for (int i = 0; i < 200; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    QList<QStringList> asked;
+    SavedList saved(words, [&](const QStringList& some) {
+        asked << some;
+        QList<SavedWord> out;
+        for (const QString& w : some)
+            out.append({w, "meaning of " + w, {}, {}, w.mid(1).toLongLong()});
+        return out;
+    });
+    QCOMPARE(saved.size(), 200);
+    QVERIFY(saved.contains("w150"));
+    QCOMPARE(saved.word(150), QStringLiteral("w150"));
+    QVERIFY(asked.isEmpty());
+
+    QCOMPARE(saved[70].m, QStringLiteral("meaning of w70"));
+    QCOMPARE(saved[127].m, QStringLiteral("meaning of w127")); // the same page
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].size(), 64);
+
+    saved.prepend({"neu", "new", {}, {}, 500});
+    QCOMPARE(saved.remove("w3"), 4);
+    QCOMPARE(saved[0].m, QStringLiteral("new"));
+    QCOMPARE(asked.size(), 1);
+
+    const QList<SavedWord>& all = saved.list();
+    QCOMPARE(all.size(), 200);
+    qsizetype read = 0;
+    for (const QStringList& some : asked)
+        read += some.size();
+    QCOMPARE(read, 199); // every stored row once, but the removed one
+    QCOMPARE(all[1].w, QStringLiteral("w0"));
+    QCOMPARE(all[199].m, QStringLiteral("meaning of w199"));
+    saved.sortNewestFirst();
+    QCOMPARE(saved[1].w, QStringLiteral("w199"));
+    QCOMPARE(asked.size(), 2);
 }
 
 void TestRecords::watchEntryHasAllKeys()

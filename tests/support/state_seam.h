@@ -23,5 +23,8 @@ struct StateTestSeam {
 
     // Levels kept in memory only; their files stay.
     static void forgetScores(AppState& state) { state._scores._scores.clear(); }
-    static void forgetProgress(AppState& state) { state._progress._all.clear(); }
+    static void forgetProgress(AppState& state)
+    {
+        state._progress.loaded().clear(); // once read: words still on their way would come back
+    }
 };

@@ -47,11 +47,21 @@ QString storedIn(const QDir& support, const QString& key)
     }
     Json all = Json::object();
     if (key == "progress") {
-        const QHash<QString, Progress> progress = records.loadProgress();
-        for (auto it = progress.cbegin(); it != progress.cend(); ++it)
-            all[jsonr::sstr(it.key())] = it->toJson();
+        const QHash<QString, RecordStore::Words> words = records.loadWords(&records);
+        QSet<QString> keys(words.keyBegin(), words.keyEnd());
+        keys.unite(QSet<QString>(c.progress.keyBegin(), c.progress.keyEnd()));
+        for (const QString& k : keys) {
+            Progress p;
+            static_cast<ProgressFields&>(p) = c.progress.value(k);
+            const RecordStore::Words w = words.value(k);
+            p.known = w.known;
+            p.unknown = w.unknown;
+            p.saved = w.saved;
+            all[jsonr::sstr(k)] = p.toJson();
+        }
     } else if (key == "history") {
-        for (auto it = c.history.cbegin(); it != c.history.cend(); ++it) {
+        const RecordStore::History history = records.loadHistory({}, false);
+        for (auto it = history.entries.cbegin(); it != history.entries.cend(); ++it) {
             Json list = Json::array();
             for (const WatchEntry& e : *it)
                 list.push_back(e.toJson());

@@ -124,7 +124,7 @@ void ProfileController::refresh()
         const bool on = active.langs.contains(l.id);
         QString subtitle = l.native;
         if (on) {
-            subtitle = QStringLiteral("Level ") + app().progressFor(l.id).level;
+            subtitle = QStringLiteral("Level ") + app().progressSummary(l.id).level;
             if (!l.note.isEmpty()) subtitle += QStringLiteral(" · ") + l.note;
         }
         langs << LanguageSwitch{l.id, l.abbr, l.name, subtitle, on};

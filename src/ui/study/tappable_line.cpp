@@ -195,14 +195,11 @@ void TappableLine::rank()
 bool TappableLine::mark()
 {
     const Progress& progress = app().progressFor(langById(_lang).id);
-    QSet<QString> saved;
-    for (const SavedWord& s : progress.saved)
-        saved.insert(s.w);
     bool changed = false;
     for (Piece& piece : _pieces) {
         if (piece.word.isEmpty()) continue;
         const bool highlighted = piece.word == _highlight;
-        const bool isSaved = saved.contains(piece.word);
+        const bool isSaved = progress.isSaved(piece.word);
         const bool unknown =
             !highlighted && piece.rank >= 0 && !progress.knows(piece.word, piece.rank);
         changed |=

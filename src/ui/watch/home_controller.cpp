@@ -9,20 +9,20 @@
 #include <algorithm>
 #include <vector>
 
-double toNext(const Progress& progress)
+double toNext(const ProgressSummary& progress)
 {
     // Each level spans from its own base rank to the next level's.
     const auto& ranks = levelRanks();
     for (qsizetype i = 0; i + 1 < ranks.size(); ++i) {
         if (ranks[i].first != progress.level) continue;
         const double lower = ranks[i].second, upper = ranks[i + 1].second;
-        const double words = double(progress.baseRank() + progress.known.size());
+        const double words = double(progress.baseRank() + progress.known);
         return std::clamp((words - lower) / (upper - lower), 0.03, 1.0);
     }
     return 1.0;
 }
 
-QString levelHint(const Lang& lang, const Progress& progress)
+QString levelHint(const Lang& lang, const ProgressFields& progress)
 {
     if (!lang.note.isEmpty()) return lang.note;
     if (progress.checks == 0)
@@ -183,23 +183,23 @@ QString HomeController::langLine() const
 
 QString HomeController::wordsLine() const
 {
-    const Progress& progress = app().progress();
-    return QStringLiteral("~%1 words known").arg(progress.baseRank() + progress.known.size());
+    const ProgressSummary progress = app().progressSummary();
+    return QStringLiteral("~%1 words known").arg(progress.baseRank() + progress.known);
 }
 
 QString HomeController::learnerLevel() const
 {
-    return app().progress().level;
+    return app().progressSummary().level;
 }
 
 double HomeController::toNextShare() const
 {
-    return toNext(app().progress());
+    return toNext(app().progressSummary());
 }
 
 QString HomeController::hint() const
 {
-    return levelHint(app().lang(), app().progress());
+    return levelHint(app().lang(), app().progressSummary());
 }
 
 bool HomeController::levelling() const

@@ -13,9 +13,9 @@
 
 // The filled share of the level bar, 0.03 to 1: how far the words known have come from the
 // learner's level towards the next one.
-double toNext(const Progress& progress);
+double toNext(const ProgressSummary& progress);
 // The line under the level bar.
-QString levelHint(const Lang& lang, const Progress& progress);
+QString levelHint(const Lang& lang, const ProgressFields& progress);
 // The line beside the levelling spinner while `left` titles wait to be levelled.
 QString levellingLine(int left, bool paused, bool onServer, int done);
 

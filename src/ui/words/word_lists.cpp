@@ -12,15 +12,20 @@ WordListBase::WordListBase(QObject* parent, Change inserted, Change removed)
     connect(&state, inserted, this, [this](const QString& key, int row) {
         if (key != _key) return;
         beginInsertRows({}, row, row);
-        insertFrom(app().allProgress().value(key), row);
+        ++_rows;
         endInsertRows();
     });
     connect(&state, removed, this, [this](const QString& key, int row) {
         if (key != _key) return;
         beginRemoveRows({}, row, row);
-        dropRow(row);
+        --_rows;
         endRemoveRows();
     });
+}
+
+int WordListBase::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : _rows;
 }
 
 void WordListBase::follow(const QString& key)
@@ -29,8 +34,16 @@ void WordListBase::follow(const QString& key)
     if (now == _key && key != _key) return;
     beginResetModel();
     _key = now;
-    take(app().progress());
+    _rows = int(rowsIn(app().progress()));
     endResetModel();
+}
+
+const Progress* WordListBase::shown(const QModelIndex& index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return nullptr;
+    const QHash<QString, Progress>& all = app().allProgress();
+    const auto it = all.constFind(_key);
+    return it != all.cend() && index.row() < rowsIn(*it) ? &*it : nullptr;
 }
 
 KnownWordList::KnownWordList(QObject* parent)
@@ -39,30 +52,11 @@ KnownWordList::KnownWordList(QObject* parent)
     follow({});
 }
 
-void KnownWordList::insertFrom(const Progress& progress, int row)
-{
-    _words.insert(row, progress.known.list().at(row));
-}
-
-void KnownWordList::dropRow(int row)
-{
-    _words.removeAt(row);
-}
-
-void KnownWordList::take(const Progress& progress)
-{
-    _words = progress.known.list();
-}
-
-int KnownWordList::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(_words.size());
-}
-
 QVariant KnownWordList::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != WordRole) return {};
-    return _words.at(index.row());
+    const Progress* p = shown(index);
+    if (!p || role != WordRole) return {};
+    return p->known.list().at(index.row());
 }
 
 QHash<int, QByteArray> KnownWordList::roleNames() const
@@ -76,32 +70,18 @@ SavedWordList::SavedWordList(QObject* parent)
     follow({});
 }
 
-void SavedWordList::insertFrom(const Progress& progress, int row)
+const SavedWord& SavedWordList::row(int i) const
 {
-    _words.insert(row, progress.saved[row]);
-}
-
-void SavedWordList::dropRow(int row)
-{
-    _words.removeAt(row);
-}
-
-void SavedWordList::take(const Progress& progress)
-{
-    _words = progress.saved.list();
-}
-
-int SavedWordList::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(_words.size());
+    return app().progress().saved[i];
 }
 
 QVariant SavedWordList::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-    const SavedWord& w = _words.at(index.row());
+    const Progress* p = shown(index);
+    if (!p || role < WordRole || role > KeyRole) return {};
+    if (role == WordRole) return p->saved.word(index.row());
+    const SavedWord& w = p->saved[index.row()];
     switch (role) {
-    case WordRole: return w.w;
     case MeaningRole: return w.m;
     case ContextRole: return w.c;
     case SourceRole: return w.s;

@@ -13,10 +13,14 @@
 class AppState;
 
 // What both lists share: the progress they show, taken anew when the profile or the language
-// changes or the lists change all at once.
+// changes or the lists change all at once. A list keeps only its number of rows and reads each
+// row from the progress when the view asks for it.
 class WordListBase : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
+
+public:
+    int rowCount(const QModelIndex& parent = {}) const override;
 
 protected:
     // A row of the list joined or left the progress under a key.
@@ -25,11 +29,14 @@ protected:
 
     // Takes the rows anew when the current progress is another one, or is `key`.
     void follow(const QString& key);
-    // Copies the rows of the progress.
-    virtual void take(const Progress& progress) = 0;
-    virtual void insertFrom(const Progress& progress, int row) = 0;
-    virtual void dropRow(int row) = 0;
+    // The rows of the list in a progress.
+    virtual qsizetype rowsIn(const Progress& progress) const = 0;
+    // The progress shown, when the row is one of its rows.
+    const Progress* shown(const QModelIndex& index) const;
+
+private:
     QString _key;
+    int _rows = 0;
 };
 
 class KnownWordList : public WordListBase {
@@ -40,16 +47,11 @@ public:
     enum Role { WordRole = Qt::UserRole };
     explicit KnownWordList(QObject* parent);
 
-    const QStringList& words() const { return _words; }
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void take(const Progress& progress) override;
-    void insertFrom(const Progress& progress, int row) override;
-    void dropRow(int row) override;
-    QStringList _words;
+    qsizetype rowsIn(const Progress& progress) const override { return progress.known.size(); }
 };
 
 class SavedWordList : public WordListBase {
@@ -67,14 +69,10 @@ public:
     };
     explicit SavedWordList(QObject* parent);
 
-    const SavedWord& row(int i) const { return _words.at(i); }
-    int rowCount(const QModelIndex& parent = {}) const override;
+    const SavedWord& row(int i) const;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void take(const Progress& progress) override;
-    void insertFrom(const Progress& progress, int row) override;
-    void dropRow(int row) override;
-    QList<SavedWord> _words;
+    qsizetype rowsIn(const Progress& progress) const override { return progress.saved.size(); }
 };

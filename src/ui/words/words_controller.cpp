@@ -41,7 +41,7 @@ WordsController::WordsController(QObject* parent)
 
 QString WordsController::level() const
 {
-    return app().progress().level;
+    return app().progressSummary().level;
 }
 
 QString WordsController::intro() const
@@ -61,17 +61,17 @@ QStringList WordsController::levels() const
 
 QString WordsController::minutes() const
 {
-    return QString::number(app().progress().minutes) + QStringLiteral(" min");
+    return QString::number(app().progressSummary().minutes) + QStringLiteral(" min");
 }
 
 int WordsController::savedCount() const
 {
-    return int(app().progress().saved.size());
+    return int(app().progressSummary().saved);
 }
 
 int WordsController::knownCount() const
 {
-    return int(app().progress().known.size());
+    return int(app().progressSummary().known);
 }
 
 QString WordsController::savedLabel() const
@@ -152,8 +152,8 @@ bool WordsController::saveAnkiFile(const QUrl& file) const
 
 void WordsController::refresh()
 {
-    Progress& p = app().progress();
-    const qint64 reach = p.baseRank() + p.known.size();
+    const ProgressSummary p = app().progressSummary();
+    const qint64 reach = p.baseRank() + p.known;
     QList<LevelBar> bars;
     for (const auto& [name, size] : levelRanks())
         bars.append(
