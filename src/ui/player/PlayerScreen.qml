@@ -30,7 +30,7 @@ Rectangle {
     Binding {
         target: screen.session
         property: "keysEnabled"
-        value: screen.T.StackView.status === T.StackView.Active && !question.visible && !flow.busy
+        value: screen.T.StackView.status === T.StackView.Active && !question.visible && !flow.busy && screen.highlight === ""
     }
     Keys.onPressed: event => event.accepted = screen.session.handleKey(event.key, event.modifiers)
     // The keys are the page's as soon as it shows, whatever had them before.
@@ -122,14 +122,69 @@ Rectangle {
         }
     }
 
-    // The transcript's place on wide windows; empty until it has lines to show.
+    // The transcript's place: shown by default on wide windows (measured in the page's own
+    // units, so a big screen's enlargement does not make a narrow page wide), by choice
+    // otherwise, and only once there are lines.
+    readonly property bool wide: width >= 1000
+    // The learner's choice, once the transcript button was pressed.
+    property bool transcriptChosen: false
+    property bool transcriptWanted: false
+    readonly property bool transcriptShown: (transcriptChosen ? transcriptWanted : wide) && transcript.hasLines && !session.full
+    readonly property real transcriptWidth: wide ? 340 : Math.max(240, Math.min(320, 0.42 * width))
+    // The word whose sheet is open, highlighted in every line of the screen.
+    property string highlight
+    readonly property LineTranslations translations: lineTranslations
+
+    function toggleTranscript() {
+        if (!transcript.hasLines) {
+            Messages.show("The transcript appears once subtitle lines start coming in.", 4000);
+            return;
+        }
+        transcriptWanted = !(transcriptChosen ? transcriptWanted : wide);
+        transcriptChosen = true;
+    }
+    // Where a word was met, for the word sheet: the title, the episode and the moment.
+    function origin(): string {
+        return [args.title, args.label, Widgets.fmtDur(ctl.player?.position ?? 0)].filter(s => s !== "").join(" · ");
+    }
+    // Playback waits while the word's sheet is open, and goes on after only if it was playing.
+    function tapWord(word: string, seen: string) {
+        const wasPlaying = ctl.player?.playing ?? false;
+        ctl.player?.pause();
+        highlight = word;
+        Study.showWordSheet(screen, WordLists.forLang(session.lang.id), word, session.lang.id, seen, origin(), session.currentTarget).then(() => {
+            if (!ctl)
+                return;
+            screen.highlight = "";
+            if (wasPlaying)
+                ctl.player?.play();
+        });
+    }
+
+    TranscriptModel {
+        id: transcript
+        session: screen.session
+    }
+    LineTranslations {
+        id: lineTranslations
+        session: screen.session
+    }
+
     Item {
         id: side
         objectName: "playerSide"
         anchors.top: topBar.bottom
         anchors.bottom: lines.top
         anchors.right: parent.right
-        width: 0
+        width: screen.transcriptShown ? screen.transcriptWidth : 0
+        visible: width > 0
+        TranscriptPanel {
+            anchors.fill: parent
+            rows: transcript
+            session: screen.session
+            highlight: screen.highlight
+            onWordTapped: (word, seen) => screen.tapWord(word, seen)
+        }
     }
 
     // The target-language and English lines.
@@ -147,6 +202,13 @@ Rectangle {
         width: parent.width
         height: screen.session.full && !screen.session.controlsShown ? 0 : 72
         visible: height > 0
+        // Where the hard lines are; it goes under the seek bar.
+        DifficultyStripView {
+            objectName: "difficultyStrip"
+            width: parent.width
+            height: 4
+            session: screen.session
+        }
         IconButton {
             objectName: "playPause"
             anchors.centerIn: parent
