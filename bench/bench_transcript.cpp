@@ -5,6 +5,7 @@
 // video asks for them, with the player reporting its position before each frame. The player is
 // a stand-in that reports what the benchmark says; the lines come in one every 2.5 s, so the
 // panel slides on a dozen times and jumps once, from its start to the middle of the film.
+// `--without-transcript` measures the same page with the panel turned off.
 #include "platform/block_on.h"
 #include "services/store.h"
 #include "support/fake_player.h"
@@ -112,6 +113,9 @@ int main(int argc, char** argv)
     player->plays(true);
     QTest::qWait(500);
     if (!page->property("transcriptShown").toBool()) qFatal("bench_transcript: no transcript");
+    // The same page without the panel, for what the rest of the page costs.
+    const bool without = gui.arguments().contains(QStringLiteral("--without-transcript"));
+    if (without) QMetaObject::invokeMethod(page, "toggleTranscript");
 
     // From the middle of the film, playing on for 30 s; the first frame after the jump is
     // counted too.
@@ -152,7 +156,8 @@ int main(int argc, char** argv)
     auto line = [&](const QString& what, double value, const QString& goal) {
         out << what.leftJustified(58) << QString::number(value, 'f', 2) << " ms" << goal << '\n';
     };
-    out << "on " << platform << ", " << cues.size() << " lines, line " << session->cueIdx()
+    out << "on " << platform << (without ? ", without the transcript" : "") << ", "
+        << cues.size() << " lines, line " << session->cueIdx()
         << " at the end, " << frames.size() << " frames in 30 s\n";
     line("frame time following playback, median", median(frames), "");
     line("frame time following playback, 99th percentile", p99, "");

@@ -27,9 +27,10 @@ Item {
         width: parent.width - 20
         height: content.implicitHeight + 16
         radius: 10
+        // Other rows draw no box at all: every frame of a playing video draws the panel again.
         color: row.current ? "#1F2530" : "transparent"
-        border.color: row.current ? Theme.accent : "transparent"
-        border.width: 1
+        border.color: Theme.accent
+        border.width: row.current ? 1 : 0
         // An item, not a handler: the words of the line playing and the button over the list
         // take their presses before it.
         MouseArea {
