@@ -22,7 +22,8 @@ Rectangle {
     // playing.
     readonly property real heardAlign: 0.6
     readonly property real cueAlign: 0.3
-    readonly property WordList freq: WordLists.forLang(session.lang.id)
+    // None until the session knows its language (an unknown id would load the German list).
+    readonly property WordList freq: session.lang.id !== "" ? WordLists.forLang(session.lang.id) : null
 
     color: Theme.bar
 

@@ -7,6 +7,7 @@
 #include "services/store.h"
 #include "support/fake_dictionary.h"
 #include "support/fake_player.h"
+#include "support/shot.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
@@ -16,6 +17,7 @@
 #include "ui/player/player_titles.h"
 #include "ui/player/transcript_model.h"
 #include "ui/shell/messages.h"
+#include "ui/shell/theme.h"
 #include "ui/study/word_sheet_controller.h"
 
 #include <QSignalSpy>
@@ -63,6 +65,35 @@ QByteArray stackIn(double width, double scale)
         .arg(scale)
         .toUtf8();
 }
+
+// Everyday German words, most frequent first; any other word is rare.
+const QStringList common = QStringLiteral(
+    "ich du er sie es wir ihr und ist nicht das die der was ja nein hier da jetzt noch "
+    "schon mal auch aber so wie wo wer ein eine mit zu in auf an für von mein dein kommen "
+    "gehen sehen machen haben sein wissen sagen gut danke bitte heute morgen Abend Haus Zeit "
+    "weiß kann muss will soll bin bist sind hat habe").split(u' ');
+
+// A scene of a series, in German with English beside it.
+const QList<std::pair<QString, QString>> scene{
+    {"Wo warst du gestern Abend?", "Where were you last night?"},
+    {"Ich war zu Hause, wie immer.", "I was at home, as always."},
+    {"Das glaube ich dir nicht.", "I don't believe you."},
+    {"Du musst mir vertrauen.", "You have to trust me."},
+    {"Die Höhle im Wald ist gefährlich.", "The cave in the forest is dangerous."},
+    {"Niemand geht da allein hinein.", "Nobody goes in there alone."},
+    {"Hast du die Taschenlampe?", "Have you got the torch?"},
+    {"Ja, hier. Sie ist fast leer.", "Yes, here. It's almost empty."},
+    {"Hörst du das auch?", "Do you hear that too?"},
+    {"Das ist nur der Wind.", "It's only the wind."},
+    {"Nein, da ist jemand.", "No, someone is there."},
+    {"Wir sollten umkehren, sofort.", "We should turn back, now."},
+    {"Warte! Siehst du das Licht?", "Wait! Do you see the light?"},
+    {"Es kommt aus dem Bunker.", "It comes from the bunker."},
+    {"Seit dreiunddreißig Jahren war niemand dort.", "Nobody has been there for thirty-three years."},
+    {"Dann wird es Zeit.", "Then it's time."},
+    {"Bist du verrückt geworden?", "Have you gone mad?"},
+    {"Komm mit, oder bleib hier.", "Come along, or stay here."},
+};
 
 } // namespace
 
@@ -125,6 +156,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         dictionary = std::make_unique<FakeDictionary>();
+        // A short German list: the words of the drawn film's lines below rank 400 are known.
+        QString list;
+        for (int i = 0; i < common.size(); ++i)
+            list += common[i] + QStringLiteral(" %1\n").arg(100000 - i);
+        dictionary->server.route("/freq/de/de_50k.txt", FakeServer::text(list.toUtf8()));
+        qputenv("MIRSA_FREQ_BASE", dictionary->server.url("/freq").toUtf8());
         home = std::make_unique<TestHome>();
         blockOn(app().init());
         app().setLang("de");
@@ -394,6 +431,38 @@ private Q_SLOTS:
         QCOMPARE(saved->property("text").toString(), "0 saved");
         app().saveWord(SavedWord{"morgen", "morning", "Guten Morgen", "Dark", 1}, "de");
         QCOMPARE(saved->property("text").toString(), "1 saved");
+    }
+
+    // The wide layout drawn: the panel at the right in its colour and the strip coloured where
+    // the lines are; saved as transcript_wide.png to be looked at.
+    void wideLayoutDrawn()
+    {
+        openEpisode();
+        QList<Cue> cues;
+        for (int i = 0; i < scene.size(); ++i)
+            cues << cue(20 + i * 4, 23 + i * 4, scene[i].first);
+        session()->useCues(cues, "Online German subtitles");
+        for (int i = 0; i < scene.size(); ++i) {
+            player->at(qint64(20 + i * 4) * 1000);
+            player->lines("", scene[i].second);
+        }
+        player->lasting(3000000);
+        player->at(20000 + 6 * 4000 + 500);
+        QTRY_VERIFY(session()->freqLoaded());
+        QTRY_VERIFY(view->find("transcriptCurrentLine"));
+        QTest::qWait(600);
+        const QImage shot = view->window().grabWindow();
+        QVERIFY(saveShot(shot, "transcript_wide.png"));
+        QQuickItem* side = view->find("playerSide");
+        const QPoint inPanel = side->mapToScene({side->width() - 4, side->height() - 4}).toPoint();
+        QCOMPARE(shot.pixelColor(inPanel), QColor(Theme::bar()));
+        QQuickItem* strip = view->find("difficultyStrip");
+        bool coloured = false;
+        for (int x = 0; x < int(strip->width()); ++x) {
+            const QColor c = shot.pixelColor(strip->mapToScene({qreal(x), 2}).toPoint());
+            coloured |= c.saturation() > 100;
+        }
+        QVERIFY(coloured);
     }
 
     // "…" while a line is translated, then its English; the next two lines are asked for
