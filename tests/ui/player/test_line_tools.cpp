@@ -27,21 +27,6 @@ namespace {
 // Ranked 1, 2, 3, …: at level A1 the first 500 are known.
 const QStringList words = filler(3000);
 
-Cue cue(double from, double to, const QString& text)
-{
-    return Cue{std::chrono::milliseconds(qint64(from * 1000)),
-               std::chrono::milliseconds(qint64(to * 1000)), text};
-}
-
-// Lines at 0-2 s, 3-5 s, 6-8 s, ...
-QList<Cue> cuesEvery3s(int n)
-{
-    QList<Cue> cues;
-    for (int i = 0; i < n; ++i)
-        cues << cue(i * 3, i * 3 + 2, QStringLiteral("Zeile %1").arg(i));
-    return cues;
-}
-
 QString w(int rank)
 {
     return words[rank - 1];

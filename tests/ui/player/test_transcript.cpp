@@ -27,21 +27,6 @@ using namespace player_titles;
 
 namespace {
 
-Cue cue(double from, double to, const QString& text)
-{
-    return Cue{std::chrono::milliseconds(qint64(from * 1000)),
-               std::chrono::milliseconds(qint64(to * 1000)), text};
-}
-
-// Lines at 0-2 s, 3-5 s, 6-8 s, ...
-QList<Cue> cuesEvery3s(int n)
-{
-    QList<Cue> cues;
-    for (int i = 0; i < n; ++i)
-        cues << cue(i * 3, i * 3 + 2, QStringLiteral("Zeile %1 mit Wort").arg(i));
-    return cues;
-}
-
 // The page in a box of its own width drawn `scale` times larger, as a big screen draws it.
 QByteArray stackIn(double width, double scale)
 {
