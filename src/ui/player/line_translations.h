@@ -6,7 +6,8 @@
 // playing asked for ahead, so that stepping on finds them ready.
 //
 // QML: LineTranslations { id: translations; session: screen.session }
-//      Text { text: translations.arrived, translations.textOf(screen.session.currentTarget) }
+//      Text { text: { translations.arrived; return translations.textOf(line); } }
+// (reading `arrived` shows each translation as it comes)
 
 #include "ui/player/player_session.h"
 

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+
 #include <chrono>
 
 using std::chrono::milliseconds;

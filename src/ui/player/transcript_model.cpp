@@ -34,7 +34,7 @@ void TranscriptModel::setSession(PlayerSession* session)
     _subs.clear();
     _session = session;
     if (_session) {
-        _subs << connect(_session, &PlayerSession::linesChanged, this, &TranscriptModel::follow)
+        _subs << connect(_session, &PlayerSession::linesChanged, this, &TranscriptModel::refresh)
               << connect(_session, &PlayerSession::heardInserted, this,
                          &TranscriptModel::heardInserted)
               << connect(_session, &PlayerSession::heardUpdated, this, [this](int i) {
@@ -45,7 +45,7 @@ void TranscriptModel::setSession(PlayerSession* session)
     beginResetModel();
     _mode = Mode::None;
     endResetModel();
-    follow();
+    refresh();
     Q_EMIT sessionChanged();
 }
 
@@ -62,7 +62,7 @@ const QList<Cue>* TranscriptModel::englishNow() const
 }
 
 // Whatever the session changed: a new list of rows or of English, or only the line playing.
-void TranscriptModel::follow()
+void TranscriptModel::refresh()
 {
     if (!_session) return;
     const Mode mode = modeNow();

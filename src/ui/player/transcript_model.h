@@ -64,7 +64,7 @@ Q_SIGNALS:
 private:
     enum class Mode { None, Cues, Heard };
 
-    void follow();
+    void refresh();
     void heardInserted(int index);
     void countSaved();
     Mode modeNow() const;
