@@ -75,6 +75,7 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("pause"), QChar(0xe034)},
         {QStringLiteral("list"), QChar(0xe896)},
         {QStringLiteral("next"), QChar(0xe044)},
+        {QStringLiteral("location"), QChar(0xe55c)},
         {QStringLiteral("film"), QChar(0xe02c)},
         {QStringLiteral("edit"), QChar(0xe3c9)},
         {QStringLiteral("add"), QChar(0xe145)},

@@ -71,6 +71,7 @@ Item {
                 color: Theme.secondaryText
             }
             SeekBar {
+                id: seekBar
                 objectName: "seekBar"
                 anchors.left: positionText.right
                 anchors.right: remainingText.left
@@ -95,6 +96,14 @@ Item {
                 size: 12
                 color: Theme.secondaryText
             }
+        }
+        // Where the hard lines are, under the stretch of the seek bar they play in.
+        DifficultyStripView {
+            objectName: "difficultyStrip"
+            x: seekBar.x
+            width: seekBar.width
+            height: 4
+            session: bar.session
         }
 
         Flow {

@@ -31,7 +31,7 @@ Rectangle {
         target: screen.session
         property: "keysEnabled"
         value: screen.T.StackView.status === T.StackView.Active && !question.visible && !flow.busy
-               && screen.ownsKeys(screen.Window.activeFocusItem)
+               && screen.ownsKeys(screen.Window.activeFocusItem) && screen.highlight === ""
     }
     // A menu or a sheet open over the page has the keyboard: its keys are its own.
     function ownsKeys(item: Item): bool {
@@ -72,12 +72,6 @@ Rectangle {
         function onQuestionAsked() {
             question.open();
         }
-    }
-
-    // Placeholder for the transcript panel's toggle, which joins the page with it.
-    property bool transcriptShown: false
-    function toggleTranscript() {
-        transcriptShown = !transcriptShown;
     }
 
     // In full screen the controls come back with every move of the mouse and hide again; the
@@ -227,29 +221,69 @@ Rectangle {
         }
     }
 
-    // The transcript's place on wide windows; empty until it has lines to show.
+    // The transcript's place: shown by default on wide windows (measured in the page's own
+    // units, so a big screen's enlargement does not make a narrow page wide), by choice
+    // otherwise, and only once there are lines.
+    readonly property bool wide: width >= 1000
+    // The learner's choice, once the transcript button was pressed.
+    property bool transcriptChosen: false
+    property bool transcriptWanted: false
+    readonly property bool transcriptShown: (transcriptChosen ? transcriptWanted : wide) && transcript.hasLines && !session.full
+    readonly property real transcriptWidth: wide ? 340 : Math.max(240, Math.min(320, 0.42 * width))
+    // The word whose sheet is open, highlighted in every line of the screen.
+    property string highlight
+    readonly property LineTranslations translations: lineTranslations
+
+    function toggleTranscript() {
+        if (!transcript.hasLines) {
+            Messages.show("The transcript appears once subtitle lines start coming in.", 4000);
+            return;
+        }
+        transcriptWanted = !(transcriptChosen ? transcriptWanted : wide);
+        transcriptChosen = true;
+    }
+    // Where a word was met, for the word sheet: the title, the episode and the moment.
+    function origin(): string {
+        return [args.title, args.label, Widgets.fmtDur(ctl.player?.position ?? 0)].filter(s => s !== "").join(" · ");
+    }
+    // Playback waits while the word's sheet is open, and goes on after only if it was playing.
+    function tapWord(word: string, seen: string) {
+        const wasPlaying = ctl.player?.playing ?? false;
+        ctl.player?.pause();
+        highlight = word;
+        Study.showWordSheet(screen, WordLists.forLang(session.lang.id), word, session.lang.id, seen, origin(), session.currentTarget).then(() => {
+            if (!ctl)
+                return;
+            screen.highlight = "";
+            if (wasPlaying)
+                ctl.player?.play();
+        });
+    }
+
+    TranscriptModel {
+        id: transcript
+        session: screen.session
+    }
+    LineTranslations {
+        id: lineTranslations
+        session: screen.session
+    }
+
     Item {
         id: side
         objectName: "playerSide"
         anchors.top: topBar.bottom
         anchors.bottom: controls.top
         anchors.right: parent.right
-        width: 0
-    }
-
-    // The word whose sheet is open, marked in every line of the screen.
-    property string highlight
-    // A word of a line tapped: playback waits while its sheet is open.
-    function tapWord(word: string, seen: string) {
-        const wasPlaying = ctl.player?.playing ?? false;
-        ctl.player?.pause();
-        highlight = word;
-        const origin = [args.title, args.label, Widgets.fmtDur(ctl.player?.position ?? 0)].filter(part => part !== "").join(" · ");
-        Study.showWordSheet(screen, WordLists.forLang(session.langId), word, session.langId, seen, origin, session.currentTarget).then(() => {
-            screen.highlight = "";
-            if (wasPlaying)
-                ctl.player?.play();
-        });
+        width: screen.transcriptShown ? screen.transcriptWidth : 0
+        visible: width > 0
+        TranscriptPanel {
+            anchors.fill: parent
+            rows: transcript
+            session: screen.session
+            highlight: screen.highlight
+            onWordTapped: (word, seen) => screen.tapWord(word, seen)
+        }
     }
 
     // The top bar's "Subtitles and audio" opens it.
@@ -308,7 +342,9 @@ Rectangle {
         }
         Rectangle {
             objectName: "englishLine"
-            visible: lines.englishShown && screen.session.currentEnglish !== ""
+            // Without any English lines, the target line's machine translation stands in.
+            readonly property bool translated: screen.session.currentEnglish === "" && screen.session.currentTarget !== "" && !screen.session.hasEnglish
+            visible: lines.englishShown && (screen.session.currentEnglish !== "" || translated)
             anchors.horizontalCenter: parent.horizontalCenter
             width: english.width + 24
             height: english.height + 12
@@ -319,7 +355,7 @@ Rectangle {
                 x: 12
                 y: 6
                 width: Math.min(implicitWidth, lines.width - 24)
-                text: screen.session.currentEnglish
+                text: parent.translated ? (lineTranslations.arrived, lineTranslations.textOf(screen.session.currentTarget)) : screen.session.currentEnglish
                 size: 19
                 color: "#C9D1DC"
                 wrapMode: Text.Wrap

@@ -127,7 +127,9 @@ void PlayerSession::open(PlayerArgs args)
         [](QPointer<PlayerSession> self, Lang lang) -> QCoro::Task<void> {
             try {
                 std::shared_ptr<FreqList> list = co_await loadFreq(lang);
-                if (self && !self->_disposed) self->_freq = std::move(list);
+                if (!self || self->_disposed) co_return;
+                self->_freq = std::move(list);
+                self->_strip.setLines(self->_cues, self->_args.lang, self->_freq);
             } catch (const Failure&) {
                 // Lines then carry no marks and nothing is levelled from them.
             }
@@ -135,7 +137,7 @@ void PlayerSession::open(PlayerArgs args)
     }
 
     if (_args.cues) {
-        _cues = _args.cues;
+        _setCues(_args.cues);
         _source = QStringLiteral("Transcript");
         _subMode = SubMode::Target;
     } else if (_args.type && _args.videoId) {
@@ -183,6 +185,7 @@ void PlayerSession::_setCues(std::optional<QList<Cue>> cues)
     _targetAt = -1;
     _spokenIdx = -1;
     _pausedAfter = -2;
+    _strip.setLines(_cues, _args.lang, _freq);
 }
 
 QVariantList PlayerSession::readyRanges() const
@@ -224,11 +227,22 @@ void PlayerSession::setAutoPause(bool on)
     Q_EMIT changed();
 }
 
+void PlayerSession::setOffsetMs(int ms)
+{
+    _offsetMs = ms;
+    _onPos(_pos);
+    Q_EMIT linesChanged();
+}
+
 void PlayerSession::_onPos(qint64 position)
 {
     _pos = position;
     const bool jump = std::abs(position - _lastPos) > jumpMs;
     _lastPos = position;
+    // The landing of a seek the screen made itself is no jump of the learner's: the line it
+    // sought still pauses at its end.
+    const bool ownSeek = _ownSeek && std::abs(position - *_ownSeek) <= jumpMs;
+    if (ownSeek || jump) _ownSeek.reset();
     // Landing on the start may report a little past it.
     if (position > _startMs + 1000) _movedPastStart = true;
     if (_cues) {
@@ -238,7 +252,7 @@ void PlayerSession::_onPos(qint64 position)
         if (jump) {
             // The line landed in does not pause at its end.
             _spokenIdx = -1;
-            _pausedAfter = b;
+            if (!ownSeek) _pausedAfter = b;
         } else if (c >= 0) {
             _spokenIdx = c;
         }
@@ -595,11 +609,20 @@ void PlayerSession::seekCue(int index)
         const int j = std::clamp(index, 0, int(_cues->size()) - 1);
         _pausedAfter = j - 1;
         const auto start = std::chrono::duration_cast<milliseconds>((*_cues)[j].start);
-        _player->seek(start.count() + _offsetMs);
+        _ownSeek = start.count() + _offsetMs;
+        _player->seek(*_ownSeek);
         _player->play();
         return;
     }
     _player->seek(std::max<qint64>(0, index > _cueIdx ? _pos + 5000 : _pos - 5000));
+}
+
+void PlayerSession::seekHeard(int index)
+{
+    if (index < 0 || index >= _heard.size()) return;
+    const auto start = std::chrono::duration_cast<milliseconds>(_heard[index].start);
+    _player->seek(std::max<qint64>(0, start.count() - 300));
+    _player->play();
 }
 
 void PlayerSession::replay()
@@ -612,8 +635,24 @@ void PlayerSession::replay()
     _player->play();
 }
 
+void PlayerSession::seekEasyLine(int step)
+{
+    const int j = _strip.nextEasy(_cueIdx, step);
+    if (j >= 0) {
+        seekCue(j);
+        return;
+    }
+    Messages::instance().show(step > 0
+                                  ? QStringLiteral("No line with one new word further on.")
+                                  : QStringLiteral("No line with one new word before this one."));
+}
+
 bool PlayerSession::handleKey(int key, int modifiers)
 {
+    if (key == Qt::Key_N && (modifiers & ~Qt::ShiftModifier) == 0) {
+        seekEasyLine(modifiers & Qt::ShiftModifier ? -1 : 1);
+        return true;
+    }
     // Arrows of the number pad carry a modifier of their own.
     if (modifiers & ~Qt::KeypadModifier) return false;
     // Every key of the screen shows the controls, as a movement of the mouse does.

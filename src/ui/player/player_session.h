@@ -13,6 +13,7 @@
 #include "services/stremio.h"
 #include "services/subs.h"
 #include "ui/player/line_sources.h"
+#include "ui/player/difficulty_strip.h"
 #include "ui/player/player_args.h"
 #include "ui/player/player_timers.h"
 
@@ -50,6 +51,9 @@ class PlayerSession : public QObject {
     // The target language's English name.
     Q_PROPERTY(QString langName READ langName NOTIFY changed)
     Q_PROPERTY(QString langId READ langId NOTIFY changed)
+    Q_PROPERTY(Lang lang READ lang NOTIFY changed)
+    // How many words of each line of the cues the learner does not know yet.
+    Q_PROPERTY(DifficultyStrip* difficulty READ difficulty CONSTANT)
 
     // The two study lines under the picture: which show, and what they read now.
     Q_PROPERTY(SubMode subMode READ subMode WRITE setSubMode NOTIFY linesChanged)
@@ -121,6 +125,7 @@ public:
     bool canChangeSource() const { return _args.meta && _args.videoId; }
     bool autoPause() const { return _autoPause; }
     QString langId() const { return _args.lang.id; }
+    Lang lang() const { return _args.lang; }
     bool full() const { return _full; }
     bool controlsShown() const { return _controlsShown; }
     bool canLeave() const { return _canLeave; }
@@ -151,6 +156,9 @@ public:
     const QList<Cue>& heard() const { return _heard; }
     const QStringList& heardEnText() const { return _heardEnText; }
     const QList<Cue>& heardEn() const { return _heardEn; }
+    // The target line is the one the player shows from the file's own tracks.
+    bool fromFile() const { return _fromFile; }
+    DifficultyStrip* difficulty() { return &_strip; }
     int offsetMs() const { return _offsetMs; }
     int enOffsetMs() const { return _enOffsetMs; }
     qint64 position() const { return _pos; }
@@ -163,6 +171,8 @@ public:
     // A list of target lines from `source` (a transcript, an online file, the subtitle maker).
     void useCues(QList<Cue> cues, const QString& source);
     void setAutoPause(bool on);
+    // The timing of the target lines, in ms added to their times.
+    void setOffsetMs(int ms);
 
     // The page-level keys; true when the key was one of them.
     Q_INVOKABLE bool handleKey(int key, int modifiers = 0);
@@ -178,6 +188,11 @@ public:
     Q_INVOKABLE void setRate(double rate);
     Q_INVOKABLE void seekCue(int index);
     Q_INVOKABLE void replay();
+    // Plays a heard line from a little before it starts.
+    Q_INVOKABLE void seekHeard(int index);
+    // To the next (step 1) or the previous (−1) line with exactly one word the learner does
+    // not know: the lines one learns most from.
+    Q_INVOKABLE void seekEasyLine(int step);
     Q_INVOKABLE void changeSource();
     Q_INVOKABLE void switchTo(const QString& videoId, const QString& label);
     // The play flow asked for by switchRequested has ended, with a new screen in this one's
@@ -270,6 +285,9 @@ private:
     qint64 _buffered = 0;
     int _cueIdx = -1;
     int _pausedAfter = -2;
+    // Where the screen itself last sought a line, until the player lands there.
+    std::optional<qint64> _ownSeek;
+    DifficultyStrip _strip;
     Stopwatch _watched;
     int _spokenIdx = -1;
     qint64 _lastPos = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 // The titles the player tests play: a series with three episodes and a film, what the play
-// flow gives the player for them, and a stored level to ask the closing question about.
+// flow gives the player for them, a stored level to ask the closing question about, and lines.
 
 #include "services/scoring.h"
 #include "ui/player/player_args.h"
@@ -68,6 +68,22 @@ inline Score levelWith(int common)
     s.words = {{"haus", common}, {"gebirge", 100 - common}};
     s.ranks = WordTable{{"haus", 100}, {"gebirge", 8000}};
     return s;
+}
+
+// A line from `from` to `to` seconds.
+inline Cue cue(double from, double to, const QString& text)
+{
+    return Cue{std::chrono::milliseconds(qint64(from * 1000)),
+               std::chrono::milliseconds(qint64(to * 1000)), text};
+}
+
+// Lines at 0-2 s, 3-5 s, 6-8 s, ...
+inline QList<Cue> cuesEvery3s(int n)
+{
+    QList<Cue> cues;
+    for (int i = 0; i < n; ++i)
+        cues << cue(i * 3, i * 3 + 2, QStringLiteral("Zeile %1").arg(i));
+    return cues;
 }
 
 } // namespace player_titles

@@ -36,16 +36,6 @@ QString line(int i)
     return words[i] + QLatin1Char(' ') + words[i + 500] + QLatin1Char(' ') + words[i + 1000];
 }
 
-// Lines at 0-2 s, 3-5 s, 6-8 s, ...: one every 3 s, each 2 s long.
-QList<Cue> cuesEvery3s(int n)
-{
-    QList<Cue> cues;
-    for (int i = 0; i < n; ++i)
-        cues << Cue{std::chrono::seconds(i * 3), std::chrono::seconds(i * 3 + 2),
-                    QStringLiteral("Zeile %1").arg(i)};
-    return cues;
-}
-
 struct Recorded {
     QString label;
     QString videoId;
