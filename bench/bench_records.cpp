@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A learner's years of data: support folders made through the app's own record store (5000 and
-// 50000 saved and known words, 5000 history entries) against an empty one. The program runs
+// 50000 saved and known words, 5000 history entries) against an empty one, each with the same
+// levels of the titles the Watch tab shows. The program runs
 // itself once per folder and measure ("--screens <folder>"), so each run starts cold:
 // - start to first frame of the whole app (the mirsa binary, against the demo catalogue), and
 //   AppState.init in process, and until the progress records are read;
@@ -10,8 +11,11 @@
 // - a swipe that removes a saved word, to the frame that draws it.
 // Medians of the repetitions; each ratio in one run. "--make-home <folder> <words>" makes such a
 // folder alone, to run the app in under a profiler.
+#include "data/curated.h"
 #include "demo_app.h"
 #include "services/record_store.h"
+#include "services/score_store.h"
+#include "services/state_file.h"
 #include "services/store.h"
 #include "ui/shell/engine.h"
 #include "ui/shell/theme.h"
@@ -40,8 +44,49 @@ double median(QList<double> v)
                           : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The Watch tab's curated rows in German, as resolved titles (so the rows fill on the first
+// frame without asking the catalogue).
+QList<Meta> shownTitles()
+{
+    QList<Meta> titles;
+    for (const Pick& pick : curatedPicks(QStringLiteral("de")) + familyPicks()) {
+        Meta m;
+        m.id = QStringLiteral("tt7%1").arg(titles.size(), 6, 10, QChar(u'0'));
+        m.type = pick.type;
+        m.name = pick.title;
+        titles << m;
+    }
+    return titles;
+}
+
+// The same level for each title, so each tile tells the share known.
+void storeScores(const QString& dir, const QList<Meta>& titles)
+{
+    qputenv("MIRSA_HOME", dir.toLocal8Bit());
+    StateFile file;
+    file.open(false);
+    ScoreStore scores(file);
+    scores.prepare();
+    Score score;
+    score.level = QStringLiteral("B1");
+    score.r95 = 4000;
+    score.tokens = 6000;
+    score.uniques = 300;
+    // Half the words known in the fuller folders, half known in none.
+    for (int i = 0; i < 300; ++i) {
+        const QString word =
+            i % 2 ? QStringLiteral("neu%1").arg(i) : QStringLiteral("kennt%1").arg(i * 13);
+        score.words.append({word, 300 - i});
+        score.ranks.insert(word, 100 + i * 10);
+    }
+    for (const Meta& m : titles)
+        scores.store(QStringLiteral("de"), m.scoreId(), score);
+    qunsetenv("MIRSA_HOME");
+}
+
 // A support folder with `words` saved and `words` known German words and, unless empty, 5000
-// history entries (40 in each of 125 keys), written through the record store.
+// history entries (40 in each of 125 keys), written through the record store; in every folder
+// the same resolved and levelled titles of the Watch tab's rows, as a learner's folder holds.
 void makeHome(const QString& dir, int words)
 {
     RecordStore store(QDir(dir).filePath(RecordStore::fileName()), false);
@@ -72,9 +117,13 @@ void makeHome(const QString& dir, int words)
                              list);
         }
     }
+    const QList<Meta> titles = shownTitles();
+    for (const Meta& m : titles)
+        store.setMeta(m.type + u'|' + m.name, m);
     store.markPopulated();
     store.release();
     if (store.flush()) qFatal("the home could not be written");
+    storeScores(dir, titles);
 }
 
 double rssMb()

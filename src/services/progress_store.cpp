@@ -79,7 +79,13 @@ bool adjustToCheck(ProgressFields& p, const Score& score, double followed)
 
 ProgressStore::ProgressStore(StateFile& file)
     : _file(file)
-{}
+{
+    // Sent from the reading thread, taken in on this one.
+    connect(&_file, &StateFile::wordsRead, this, [this] {
+        loaded();
+        Q_EMIT wordsRead();
+    });
+}
 
 void ProgressStore::load()
 {
@@ -112,12 +118,15 @@ QHash<QString, Progress>& ProgressStore::loaded() const
     return _all;
 }
 
+bool ProgressStore::wordsReady() const
+{
+    return !_words.valid() || _words.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 ProgressSummary ProgressStore::summary(const QString& profileId, const QString& langId) const
 {
     const QString key = keyOf(profileId, langId);
-    const bool reading =
-        _words.valid() && _words.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-    if (!reading) {
+    if (wordsReady()) {
         const auto it = loaded().constFind(key);
         return it == _all.cend() ? ProgressSummary(Progress()) : ProgressSummary(*it);
     }

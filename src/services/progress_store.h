@@ -36,6 +36,8 @@ public:
     const QHash<QString, Progress>& all() const { return loaded(); }
     // Made on first use.
     Progress& of(const QString& profileId, const QString& langId);
+    // The words are read: of() and all() no longer wait for them.
+    bool wordsReady() const;
     // Without waiting for the words to be read.
     ProgressSummary summary(const QString& profileId, const QString& langId) const;
     // Saves the record's own fields (level, base rank, checks, minutes) and tells listeners,
@@ -64,6 +66,8 @@ Q_SIGNALS:
     void savedRemoved(const QString& key, int row);
     // The lists of "<profile id>|<language id>" changed all at once (a merged sync document).
     void wordsReset(const QString& key);
+    // The words read at start-up arrived; sent once, on the window's thread.
+    void wordsRead();
 
 private:
     friend struct StateTestSeam; // tests/support/state_seam.h

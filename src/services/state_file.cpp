@@ -17,9 +17,14 @@ void StateFile::open(bool readOnly)
     if (_records && _records->populated()) {
         _wordCounts = RecordStore::readAside(_records->path(),
                                              [](const RecordStore& s) { return s.countWords(); });
-        _words = RecordStore::readAside(
-            _records->path(),
-            [texts = _records.get()](const RecordStore& s) { return s.loadWords(texts); });
+        _words =
+            RecordStore::readAside(_records->path(), [this, texts = _records.get(),
+                                                      held = _wordsHeld](const RecordStore& s) {
+                if (held.valid()) held.wait();
+                auto words = s.loadWords(texts);
+                Q_EMIT wordsRead();
+                return words;
+            });
         _stored = _records->load();
         noteDropped(_stored->dropped);
         retirePrefs(); // moved at an earlier start whose last step did not get done

@@ -68,8 +68,11 @@ public:
 Q_SIGNALS:
     // Saving the preferences started or stopped failing.
     void saveProblemChanged();
+    // The words of takeWords() are read; sent from the thread that read them.
+    void wordsRead();
 
 private:
+    friend struct StateTestSeam; // tests/support/state_seam.h
     // Keeps stored bytes that cannot be read as recovered/<name>-<time>.<suffix>; gives the
     // copy's path, or empty text when none could be kept.
     QString keepCopy(const QString& name, const QString& suffix, const QByteArray& bytes);
@@ -85,6 +88,8 @@ private:
     QHash<QString, QString> _setThisRun;
     std::future<QHash<QString, RecordStore::Words>> _words;
     std::future<RecordStore::WordCounts> _wordCounts;
+    // Tests hold the words' read until they set it.
+    std::shared_future<void> _wordsHeld;
     std::unique_ptr<prefs::Store> _prefs;
     QDir _dir;
     bool _hasDir = false;

@@ -31,6 +31,7 @@ AppState::AppState()
     connect(&_progress, &ProgressStore::savedInserted, this, &AppState::savedInserted);
     connect(&_progress, &ProgressStore::savedRemoved, this, &AppState::savedRemoved);
     connect(&_progress, &ProgressStore::wordsReset, this, &AppState::wordsReset);
+    connect(&_progress, &ProgressStore::wordsRead, this, &AppState::wordsRead);
     connect(&_history, &WatchHistory::changed, this,
             [this](const QString& profileId, const QString& langId) {
                 if (profileId == this->profileId()) Q_EMIT historyChanged(langId);

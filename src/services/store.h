@@ -122,6 +122,9 @@ public:
     // Saves the progress record's own fields (level, base rank, checks, minutes) and tells
     // listeners after progress() was changed in place; words are saved by their operations.
     void saveProgress();
+    // The words known and saved are read (they are, on a thread, from start-up on): until then
+    // everything that needs them waits for them.
+    bool wordsReady() const { return _progress.wordsReady(); }
     // The share of the title's word occurrences that the learner knows, 0 to 1.
     double knownShare(const Score& score, const QString& langId = {});
     // Up to 12 words to learn first, most frequent first, in the current language.
@@ -184,6 +187,8 @@ Q_SIGNALS:
     void savedRemoved(const QString& key, int row);
     // The lists of "<profile id>|<language id>" changed all at once (a merged sync document).
     void wordsReset(const QString& key);
+    // The words read at start-up arrived; sent once, on the window's thread.
+    void wordsRead();
     // The active profile's history in a language changed.
     void historyChanged(const QString& langId);
     // A level (or the lack of one) was stored for "<language id>|<score id>".

@@ -6,6 +6,8 @@
 
 #include "services/store.h"
 
+#include <future>
+
 struct StateTestSeam {
     // Scales the levelling queue's pause, retry and server timers and the wait for a sync.
     static void scaleTimers(AppState& state, double scale) { state._pace.scale = scale; }
@@ -19,6 +21,15 @@ struct StateTestSeam {
             for (const WatchEntry& e : entries)
                 state._history.remove(profileId, langId, e.k);
         }
+    }
+
+    // Holds the reading of the words known and saved, from the next init() of `state` on, until
+    // the promise is kept (or dropped).
+    static std::promise<void> holdWords(AppState& state)
+    {
+        std::promise<void> release;
+        state._file._wordsHeld = release.get_future().share();
+        return release;
     }
 
     // Levels kept in memory only; their files stay.

@@ -27,6 +27,8 @@ QString tileStatus(const Meta& meta)
             return (state.isScoring(id) ? QStringLiteral("≈ from %1 subs")
                                         : QStringLiteral("Level from %1 subs"))
                 .arg(score->estimatedFrom());
+        // Until the learner's words are read the level alone, so no tile waits for them.
+        if (!state.wordsReady()) return QStringLiteral("Level %1").arg(score->level);
         return QStringLiteral("You know %1%").arg(std::lround(100 * state.knownShare(*score)));
     }
     const auto& lang = state.lang();
@@ -44,6 +46,14 @@ TitleList::TitleList(QObject* parent)
     connect(&app(), &AppState::queueChanged, this, &TitleList::refresh);
     connect(&app(), &AppState::progressChanged, this, &TitleList::refresh);
     connect(&app(), &AppState::activeChanged, this, &TitleList::refresh);
+    connect(&app(), &AppState::wordsRead, this, &TitleList::showShares);
+}
+
+void TitleList::showShares()
+{
+    for (int row = 0; row < _shown.size(); ++row)
+        if (const auto score = app().scoreOf(_shown[row].scoreId()); score && !score->estimated())
+            Q_EMIT dataChanged(index(row), index(row), {StatusRole});
 }
 
 void TitleList::setTitles(QList<Meta> titles)

@@ -53,6 +53,8 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    // The learner's words arrived: the rows whose status tells the share known.
+    void showShares();
 
     QList<Meta> _all;
     QList<Meta> _shown;
