@@ -52,6 +52,7 @@ public:
     void at(qint64 ms) { reportPosition(ms); }
     void lasting(qint64 ms) { reportDuration(ms); }
     void plays(bool on) { reportPlaying(on); }
+    void buffers(bool on) { reportBuffering(on); }
     void lines(const QString& primary, const QString& secondary = {})
     {
         reportSubtitleTexts(primary, secondary);

@@ -95,6 +95,12 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("chevron"), QChar(0xe5cc)},
         {QStringLiteral("folder"), QChar(0xe2c8)},
         {QStringLiteral("smaller"), QChar(0xe15b)},
+        {QStringLiteral("replay_10"), QChar(0xe059)},
+        {QStringLiteral("forward_30"), QChar(0xe057)},
+        {QStringLiteral("skip_previous"), QChar(0xe045)},
+        {QStringLiteral("skip_next"), QChar(0xe044)},
+        {QStringLiteral("bedtime"), QChar(0xef44)},
+        {QStringLiteral("sound_wave"), QChar(0xe1b8)},
     };
     const auto it = glyphs.constFind(name);
     return it == glyphs.cend() ? QString() : QString(*it);

@@ -6,7 +6,8 @@ import Mirsa
 
 // The one player page: the picture with a bar above (back, what plays) and the controls below.
 // The two study lines sit between the picture and the controls; the transcript goes beside the
-// picture on wide windows. Everything it shows comes from its controller.
+// picture on wide windows. Podcasts and audio files have a layout of their own under the bar.
+// Everything it shows comes from its controller.
 Rectangle {
     id: screen
     objectName: "playerScreen"
@@ -101,6 +102,7 @@ Rectangle {
     Item {
         id: stage
         objectName: "playerStage"
+        visible: !screen.args.audio
         anchors.top: topBar.bottom
         anchors.bottom: lines.top
         anchors.left: parent.left
@@ -136,6 +138,7 @@ Rectangle {
     Column {
         id: lines
         objectName: "playerLines"
+        visible: !screen.args.audio
         anchors.bottom: controls.top
         width: parent.width
     }
@@ -146,7 +149,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: screen.session.full && !screen.session.controlsShown ? 0 : 72
-        visible: height > 0
+        visible: height > 0 && !screen.args.audio
         IconButton {
             objectName: "playPause"
             anchors.centerIn: parent
@@ -154,6 +157,16 @@ Rectangle {
             icon: ctl.player?.playing ? "pause" : "play"
             label: ctl.player?.playing ? "Pause" : "Play"
             onClicked: ctl.playOrPause()
+        }
+    }
+
+    // Made for audio only, so a video loads none of it; under the top bar, which it shares.
+    Loader {
+        anchors.fill: parent
+        z: -1
+        Component.onCompleted: {
+            if (screen.args.audio)
+                setSource("AudioLayout.qml", { session: screen.session, args: screen.args, topInset: Qt.binding(() => topBar.height) });
         }
     }
 

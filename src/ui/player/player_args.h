@@ -21,6 +21,9 @@ struct PlayerArgs {
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(QString url MEMBER url)
     Q_PROPERTY(bool audio MEMBER audio)
+    Q_PROPERTY(Lang lang MEMBER lang)
+    // The artwork's address; "" for none.
+    Q_PROPERTY(QString image READ imageUrl)
     // −1 when none: the beginning, unless the session decides otherwise.
     Q_PROPERTY(qint64 startAt READ startAtMs)
 
@@ -41,6 +44,7 @@ public:
     std::optional<QString> transcriptUrl;
 
     qint64 startAtMs() const { return startAt.value_or(-1); }
+    QString imageUrl() const { return image.value_or(QString()); }
     // The title, then the label unless it only repeats it (a film's label is its name).
     QString heading() const;
 };

@@ -12,8 +12,8 @@
 #include <QUrl>
 
 #include <algorithm>
-
 #include <chrono>
+#include <cmath>
 
 using std::chrono::milliseconds;
 
@@ -63,6 +63,9 @@ PlayerSession::PlayerSession(QObject* parent)
     });
     connect(&_rememberTimer, &QTimer::timeout, this, [this] { _remember(); });
     connect(&_nextTimer, &QTimer::timeout, this, &PlayerSession::_tickNext);
+    connect(&_sleep, &SleepTimer::expired, this, [this] {
+        if (!_disposed) _player->pause();
+    });
 }
 
 PlayerSession::~PlayerSession()
@@ -597,6 +600,18 @@ void PlayerSession::replay()
     _player->play();
 }
 
+void PlayerSession::jumpBy(double seconds)
+{
+    _player->seek(_player->jumpTarget(std::llround(seconds * 1000)));
+}
+
+QString PlayerSession::lineAround(int step) const
+{
+    if (!_cues || _cueIdx < 0) return {};
+    const qsizetype i = qsizetype(_cueIdx) + step;
+    return i >= 0 && i < _cues->size() ? cleanCueText((*_cues)[i].text) : QString();
+}
+
 bool PlayerSession::handleKey(int key, int modifiers)
 {
     // Arrows of the number pad carry a modifier of their own.
@@ -694,6 +709,7 @@ void PlayerSession::dispose()
     _hideTimer.stop();
     _nextTimer.stop();
     _rememberTimer.stop();
+    _sleep.set(0);
     // A bar left behind would count down to nothing.
     _nextText.clear();
     _remember();

@@ -14,6 +14,7 @@
 #include "services/subs.h"
 #include "ui/player/player_args.h"
 #include "ui/player/player_timers.h"
+#include "ui/player/sleep_timer.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -61,6 +62,8 @@ class PlayerSession : public QObject {
     Q_PROPERTY(QString autoNote READ autoNote NOTIFY linesChanged)
     // The line of the cues last started (−1 before the first), by the position less the offset.
     Q_PROPERTY(int cueIdx READ cueIdx NOTIFY linesChanged)
+    // Pauses the player once its minutes are up; cancelled when the screen closes.
+    Q_PROPERTY(SleepTimer* sleep READ sleep CONSTANT)
 
 public:
     // Offered in this order; the screen starts in Both, or Target with a ready transcript.
@@ -125,6 +128,7 @@ public:
     qint64 duration() const { return _dur; }
     bool playing() const { return _playing; }
     bool buffering() const { return _buffering; }
+    SleepTimer* sleep() { return &_sleep; }
     // The language's frequency list has come: lines can be marked and levelled.
     bool freqLoaded() const { return _freq != nullptr; }
 
@@ -147,6 +151,10 @@ public:
     Q_INVOKABLE void setRate(double rate);
     Q_INVOKABLE void seekCue(int index);
     Q_INVOKABLE void replay();
+    // Back or ahead from the position, not before the start nor past the end.
+    Q_INVOKABLE void jumpBy(double seconds);
+    // The cleaned text of the line `step` lines from the current one, or "" when there is none.
+    Q_INVOKABLE QString lineAround(int step) const;
     Q_INVOKABLE void changeSource();
     Q_INVOKABLE void switchTo(const QString& videoId, const QString& label);
     // The play flow asked for by switchRequested has ended, with a new screen in this one's
@@ -240,6 +248,7 @@ private:
     bool _errorShown = false;
     QTimer _rememberTimer;
     QTimer _nextTimer;
+    SleepTimer _sleep;
     int _nextLeft = 0;
     QString _nextText;
     bool _switching = false;

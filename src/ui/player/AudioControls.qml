@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Mirsa
+
+// The audio page's controls: where playback is and what is left; speed, the jumps, the lines,
+// play and the sleep timer; then which lines show, auto-pause, the line again and the volume.
+Column {
+    id: controls
+    objectName: "audioControls"
+    required property PlayerSession session
+    readonly property MediaPlayer player: session.player
+    readonly property bool playing: player?.playing ?? false
+
+    spacing: 6
+    padding: 16
+    topPadding: 4
+
+    Item {
+        width: controls.width - 2 * controls.padding
+        height: times.height
+        BodyText {
+            id: times
+            objectName: "audioPosition"
+            text: Widgets.fmtDur(controls.player?.position ?? 0)
+            size: 12
+            color: Theme.secondaryText
+        }
+        BodyText {
+            objectName: "audioLeft"
+            anchors.right: parent.right
+            readonly property real duration: controls.player?.duration ?? 0
+            text: duration > 0 ? "-" + Widgets.fmtDur(Math.max(0, duration - (controls.player?.position ?? 0))) : ""
+            size: 12
+            color: Theme.secondaryText
+        }
+    }
+
+    // Scaled down as a whole where the page is too narrow for it.
+    Item {
+        width: controls.width - 2 * controls.padding
+        height: transport.height * transport.scale
+        Row {
+            id: transport
+            anchors.horizontalCenter: parent.horizontalCenter
+            scale: Math.min(1, parent.width / implicitWidth)
+            transformOrigin: Item.Top
+            spacing: 10
+
+            IconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "replay_10"
+                label: "Back 10 seconds"
+                onClicked: controls.session.jumpBy(-10)
+            }
+            IconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "skip_previous"
+                label: "Previous line (\u2190)"
+                onClicked: controls.session.seekCue(controls.session.cueIdx - 1)
+            }
+            Tappable {
+                objectName: "audioPlayPause"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 70
+                height: 70
+                radius: 35
+                color: hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent
+                Accessible.name: controls.playing ? "Pause" : "Play"
+                onClicked: controls.player.playOrPause()
+                Icon {
+                    id: playIcon
+                    anchors.centerIn: parent
+                    name: controls.playing ? "pause" : "play"
+                    size: 42
+                    color: Theme.background
+                    // The new icon grows into place.
+                    onNameChanged: grow.restart()
+                    NumberAnimation on scale {
+                        id: grow
+                        from: 0.6
+                        to: 1
+                        duration: 180
+                    }
+                }
+            }
+            IconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "skip_next"
+                label: "Next line (\u2192)"
+                onClicked: controls.session.seekCue(controls.session.cueIdx + 1)
+            }
+            IconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "forward_30"
+                label: "Forward 30 seconds"
+                onClicked: controls.session.jumpBy(30)
+            }
+            SleepButton {
+                anchors.verticalCenter: parent.verticalCenter
+                timer: controls.session.sleep
+            }
+        }
+    }
+}
