@@ -42,6 +42,9 @@ public:
     std::optional<Meta> meta;
     std::optional<qint64> startAt; // ms
     std::optional<QString> transcriptUrl;
+    // The key the history keeps the place under when not the URL (a TorBox file's link expires:
+    // its key, from which a new link is asked).
+    std::optional<QString> historyKey;
 
     qint64 startAtMs() const { return startAt.value_or(-1); }
     QString imageUrl() const { return image.value_or(QString()); }

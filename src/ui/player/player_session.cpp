@@ -349,12 +349,13 @@ void PlayerSession::_remember(bool atEnd)
     e.d = d;
     e.ts = QDateTime::currentMSecsSinceEpoch();
     if (_args.audio) {
-        e.k = _args.url;
+        // A key of its own stands in for a link that expires, wherever the URL would be kept.
+        e.k = _args.historyKey.value_or(_args.url);
         e.kind = QStringLiteral("podcast");
         e.t = _args.title;
         e.s = _args.label;
         e.i = _args.image;
-        e.v = _args.url;
+        e.v = e.k;
         e.tr = _args.transcriptUrl;
     } else {
         if (!_args.meta || !_args.videoId) return;

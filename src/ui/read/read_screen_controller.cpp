@@ -3,6 +3,8 @@
 
 #include "services/endpoints.h"
 #include "services/store.h"
+#include "ui/read/torbox_audio.h"
+#include "ui/shell/messages.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -314,13 +316,25 @@ void ReadScreenController::chooseFile(int index)
 
 void ReadScreenController::openFile(const TbItem& item, const TbFile& file)
 {
-    // Audiobooks play in the player, which is not part of this tab; other formats don't open.
+    if (file.isAudio()) {
+        play(item, file);
+        return;
+    }
+    // Other formats don't open.
     if (!file.isEbook()) return;
-    const QString key = QStringLiteral("tb_%1%2_%3")
-                            .arg(QLatin1String(item.usenet ? "u" : "t"))
-                            .arg(item.id)
-                            .arg(file.id);
-    open(key, item.name, BookLoader::torbox(app().profile().torbox, item, file));
+    open(torboxKey(item, file), item.name, BookLoader::torbox(app().profile().torbox, item, file));
+}
+
+QCoro::Task<void> ReadScreenController::play(TbItem item, TbFile file)
+{
+    const QPointer<ReadScreenController> alive(this);
+    try {
+        PlayerArgs args = co_await torboxAudio(app().profile().torbox, item, file, item.name,
+                                               file.name, app().lang());
+        if (alive) Q_EMIT playerWanted(args);
+    } catch (const std::exception& e) {
+        if (alive) Messages::instance().show(QString::fromUtf8(e.what()), 4000);
+    }
 }
 
 void ReadScreenController::open(const QString& key, const QString& title, BookLoader* loader)
