@@ -714,7 +714,17 @@ void PlayerSession::dispose()
     // A bar left behind would count down to nothing.
     _nextText.clear();
     _remember();
-    if (BgAudio* audio = bgAudio()) audio->detach(_player.get());
+    if (BgAudio* audio = bgAudio(); audio && audio->player() == _player.get()) {
+        audio->detach(_player.get());
+        // A screen still open under this one (an audio screen under a video) takes the media
+        // controls back, with its own item.
+        const QList<PlayerSession*>& open = openSessions();
+        for (auto it = open.crbegin(); it != open.crend(); ++it)
+            if (*it != this && !(*it)->_disposed && (*it)->_player) {
+                (*it)->_attachMediaControls();
+                break;
+            }
+    }
     if (_full) _applyFull(false);
     _finish();
     _player->dispose();
