@@ -72,6 +72,15 @@ Rectangle {
         onPointChanged: screen.session.showControls()
     }
 
+    // Made for audio only, so a video loads none of it; under the top bar, which it shares.
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: {
+            if (screen.args.audio)
+                setSource("AudioLayout.qml", { session: screen.session, args: screen.args, topInset: Qt.binding(() => topBar.height) });
+        }
+    }
+
     Item {
         id: topBar
         objectName: "playerTopBar"
@@ -157,16 +166,6 @@ Rectangle {
             icon: ctl.player?.playing ? "pause" : "play"
             label: ctl.player?.playing ? "Pause" : "Play"
             onClicked: ctl.playOrPause()
-        }
-    }
-
-    // Made for audio only, so a video loads none of it; under the top bar, which it shares.
-    Loader {
-        anchors.fill: parent
-        z: -1
-        Component.onCompleted: {
-            if (screen.args.audio)
-                setSource("AudioLayout.qml", { session: screen.session, args: screen.args, topInset: Qt.binding(() => topBar.height) });
         }
     }
 

@@ -84,6 +84,15 @@ class TestAudioPlayer : public QObject {
         QTest::mouseClick(&view->window(), Qt::LeftButton, {}, centreOf(item));
     }
     QString textOf(const char* name) { return view->find(name)->property("text").toString(); }
+    // Opens the sleep timer's menu, once the last choice has closed it.
+    void openSleepMenu()
+    {
+        QObject* menu = page->findChild<QObject*>("sleepMenu");
+        QVERIFY(menu);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        tap(view->find("sleepButton"));
+        QTRY_VERIFY(menu->property("opened").toBool());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -257,9 +266,8 @@ private Q_SLOTS:
         player->plays(true);
         SleepTimer* sleep = session()->sleep();
         QSignalSpy checks(sleep, &SleepTimer::changed);
-        QQuickItem* button = view->find("sleepButton");
-        tap(button);
-        QTRY_VERIFY(view->shows("Stop in 15 minutes"));
+        openSleepMenu();
+        QVERIFY(view->shows("Stop in 15 minutes"));
         QVERIFY(view->shows("Stop in 60 minutes"));
         QVERIFY(!view->shows("Turn off"));
         view->click("Stop in 15 minutes");
@@ -292,12 +300,12 @@ private Q_SLOTS:
         QVERIFY(!checks.wait(100));
         QVERIFY(player->playing());
 
-        tap(button);
-        QTRY_VERIFY(view->shows("Stop in 30 minutes"));
+        openSleepMenu();
+        QVERIFY(view->shows("Stop in 30 minutes"));
         view->click("Stop in 30 minutes");
         QCOMPARE(textOf("sleepLeft"), "30m");
-        tap(button);
-        QTRY_VERIFY(view->shows("Turn off"));
+        openSleepMenu();
+        QVERIFY(view->shows("Turn off"));
         view->click("Turn off");
         QVERIFY(!sleep->isSet());
         clockNow += 31 * minute;
