@@ -30,6 +30,8 @@ struct PlayerArgs {
 public:
     QString title;
     QString label; // an episode label, a film's name, a podcast episode's title, a file's name
+    // The media's web address; for a file in the learner's TorBox its key (torboxKey), since its
+    // links expire: the session asks for one as it opens.
     QString url;
     Lang lang;
     std::optional<QString> type; // "movie" or "series" for catalogue videos
@@ -42,9 +44,6 @@ public:
     std::optional<Meta> meta;
     std::optional<qint64> startAt; // ms
     std::optional<QString> transcriptUrl;
-    // The key the history keeps the place under when not the URL (a TorBox file's link expires:
-    // its key, from which a new link is asked).
-    std::optional<QString> historyKey;
 
     qint64 startAtMs() const { return startAt.value_or(-1); }
     QString imageUrl() const { return image.value_or(QString()); }

@@ -5,6 +5,7 @@
 #include "services/bg_audio.h"
 #include "services/freq_load.h"
 #include "services/store.h"
+#include "services/torbox.h"
 #include "ui/shell/messages.h"
 
 #include <QDateTime>
@@ -121,7 +122,10 @@ void PlayerSession::open(PlayerArgs args)
         setRate(carried->rate);
         carried.reset();
     }
-    p->open(_args.url, _startMs);
+    if (const auto file = fromTorboxKey(_args.url))
+        _openTorbox(file->first, file->second);
+    else
+        p->open(_args.url, _startMs);
     _attachMediaControls();
 
     if (_args.lang.canScore) {
@@ -148,6 +152,21 @@ void PlayerSession::open(PlayerArgs args)
         QTimer::singleShot(player_timers::ms(2), this, [this] {
             if (!_disposed) Q_EMIT autoSubsDue();
         });
+    }
+}
+
+QCoro::Task<void> PlayerSession::_openTorbox(TbItem item, TbFile file)
+{
+    // The link grants the download and expires: it goes to the player alone, never to the
+    // history, the log or the media controls.
+    const QPointer<PlayerSession> alive(this);
+    try {
+        const QString link = co_await TorBox(app().profile().torbox).link(item, file);
+        if (alive && !_disposed) _player->open(link, _startMs);
+    } catch (const std::exception& e) {
+        if (!alive || _disposed) co_return;
+        Messages::instance().show(QString::fromUtf8(e.what()), 4000);
+        leave();
     }
 }
 
@@ -349,13 +368,12 @@ void PlayerSession::_remember(bool atEnd)
     e.d = d;
     e.ts = QDateTime::currentMSecsSinceEpoch();
     if (_args.audio) {
-        // A key of its own stands in for a link that expires, wherever the URL would be kept.
-        e.k = _args.historyKey.value_or(_args.url);
+        e.k = _args.url;
         e.kind = QStringLiteral("podcast");
         e.t = _args.title;
         e.s = _args.label;
         e.i = _args.image;
-        e.v = e.k;
+        e.v = _args.url;
         e.tr = _args.transcriptUrl;
     } else {
         if (!_args.meta || !_args.videoId) return;

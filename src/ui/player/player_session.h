@@ -12,6 +12,7 @@
 #include "services/scoring.h"
 #include "services/stremio.h"
 #include "services/subs.h"
+#include "services/torbox.h"
 #include "ui/player/player_args.h"
 #include "ui/player/player_timers.h"
 #include "ui/player/sleep_timer.h"
@@ -204,6 +205,7 @@ private:
     int _epIndex() const;
     const QList<Episode>& _episodes() const;
     void _attachMediaControls();
+    QCoro::Task<void> _openTorbox(TbItem item, TbFile file);
 
     PlayerArgs _args;
     std::unique_ptr<MediaPlayer> _player;

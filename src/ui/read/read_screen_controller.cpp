@@ -3,8 +3,6 @@
 
 #include "services/endpoints.h"
 #include "services/store.h"
-#include "ui/read/torbox_audio.h"
-#include "ui/shell/messages.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -325,16 +323,16 @@ void ReadScreenController::openFile(const TbItem& item, const TbFile& file)
     open(torboxKey(item, file), item.name, BookLoader::torbox(app().profile().torbox, item, file));
 }
 
-QCoro::Task<void> ReadScreenController::play(TbItem item, TbFile file)
+void ReadScreenController::play(const TbItem& item, const TbFile& file)
 {
-    const QPointer<ReadScreenController> alive(this);
-    try {
-        PlayerArgs args = co_await torboxAudio(app().profile().torbox, item, file, item.name,
-                                               file.name, app().lang());
-        if (alive) Q_EMIT playerWanted(args);
-    } catch (const std::exception& e) {
-        if (alive) Messages::instance().show(QString::fromUtf8(e.what()), 4000);
-    }
+    // The player asks TorBox for a link as it opens, and again each time it is resumed.
+    PlayerArgs args;
+    args.title = item.name;
+    args.label = file.name;
+    args.url = torboxKey(item, file);
+    args.lang = app().lang();
+    args.audio = true;
+    Q_EMIT playerWanted(args);
 }
 
 void ReadScreenController::open(const QString& key, const QString& title, BookLoader* loader)

@@ -112,7 +112,7 @@ private:
     QCoro::Task<void> runMine(QString key, int ticket);
     void openItem(const TbItem& item);
     void openFile(const TbItem& item, const TbFile& file);
-    QCoro::Task<void> play(TbItem item, TbFile file);
+    void play(const TbItem& item, const TbFile& file);
     void open(const QString& key, const QString& title, BookLoader* loader);
 
     int _segment = 0;

@@ -13,7 +13,6 @@
 #include "ui/player/player_screen_controller.h"
 #include "ui/read/read_screen_controller.h"
 #include "ui/read/reader_controller.h"
-#include "ui/read/torbox_audio.h"
 #include "ui/shell/messages.h"
 
 #include <QSignalSpy>
@@ -234,9 +233,10 @@ private Q_SLOTS:
         QVERIFY(!view->shows("TorBox is downloading it…"));
     }
 
-    // An audiobook in My TorBox plays in the audio player on a link asked for then. Its place is
-    // kept under the item and file, never under the link, which expires and grants the download:
-    // no record and no synced document holds it, and resuming asks for a new one.
+    // An audiobook in My TorBox plays in the audio player, on a link asked for as it opens. Its
+    // place is kept under the item and file, never under the link, which expires and grants the
+    // download: no record and no synced document holds it, and playing it again from the
+    // history (as Continue listening does) asks for a new one.
     void audioFromMyTorBoxKeptByTheFile()
     {
         setKeys(true, true);
@@ -255,8 +255,9 @@ private Q_SLOTS:
         const int linksBefore = fake->linksGiven;
         view->click("Der Hörbuchtitel");
         QTRY_VERIFY(top()->objectName() == "playerScreen");
-        QCOMPARE(fake->linksGiven, linksBefore + 1);
         QVERIFY(player);
+        QTRY_VERIFY(!player->opened.isEmpty());
+        QCOMPARE(fake->linksGiven, linksBefore + 1);
         const QString link = player->opened;
         QVERIFY2(link.contains("/files/51?link="), qPrintable(link));
         auto* screen = controllerOf<PlayerScreenController>(top());
@@ -275,7 +276,6 @@ private Q_SLOTS:
         QCOMPARE(entry->s, "kapitel1.mp3");
         QCOMPARE(entry->v, "tb_u5_51");
         QCOMPARE(entry->p, 10 * 60000);
-        QVERIFY(!app().watchEntry(link));
         const QString linkPath = QUrl(link).path();
         for (const auto& entries : app().history())
             for (const WatchEntry& e : entries)
@@ -284,33 +284,35 @@ private Q_SLOTS:
         QVERIFY(synced.contains("tb_u5_51"));
         QVERIFY(!synced.contains(linkPath));
 
-        // Continue listening: a new link, a few seconds before where it stopped.
-        const PlayerArgs again = blockOn(resumeTorboxAudio("tb-key", *entry, langById("de")));
+        // Again from the history: a new link, at the place asked for.
+        PlayerArgs again;
+        again.title = entry->t;
+        again.label = entry->s;
+        again.url = entry->v;
+        again.lang = langById("de");
+        again.audio = true;
+        again.startAt = entry->p - 5000;
+        player = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(view->root(), "openPlayer",
+                                          Q_ARG(QVariant, QVariant::fromValue(again))));
+        QTRY_VERIFY(top()->objectName() == "playerScreen");
+        QVERIFY(player);
+        QTRY_VERIFY(!player->opened.isEmpty());
         QCOMPARE(fake->linksGiven, linksBefore + 2);
-        QVERIFY(again.url.contains("/files/51?link="));
-        QVERIFY(again.url != link);
-        QCOMPARE(again.startAt, std::optional<qint64>(10 * 60000 - 5000));
-        QCOMPARE(again.historyKey, std::optional<QString>("tb_u5_51"));
-        QVERIFY(again.audio);
-        QCOMPARE(again.title, "Der Hörbuchtitel");
-        QCOMPARE(again.label, "kapitel1.mp3");
-        // Nearly done, it starts over; a key of another kind is no TorBox file.
-        WatchEntry done = *entry;
-        done.p = done.d - 60000;
-        QCOMPARE(blockOn(resumeTorboxAudio("tb-key", done, langById("de"))).startAt, std::nullopt);
-        WatchEntry podcast = *entry;
-        podcast.k = "https://cdn.example/folge1.mp3";
-        QVERIFY(!isTorboxEntry(podcast));
-        QVERIFY(isTorboxEntry(*entry));
+        QVERIFY(player->opened.contains("/files/51?link="));
+        QVERIFY(player->opened != link);
+        QCOMPARE(player->openedAt, 10 * 60000 - 5000);
+        leave();
 
-        // A link TorBox refuses: a message, and no player.
+        // A link TorBox refuses: its message, and the player leaves.
         fake->torboxDown = "Invalid API key";
         QSignalSpy said(&Messages::instance(), &Messages::shown);
         view->click("Der Hörbuchtitel");
         QTRY_COMPARE(said.size(), 1);
         QCOMPARE(said[0][0].toString(), "Invalid API key");
         QCOMPARE(said[0][1].toInt(), 4000);
-        QCOMPARE(view->root()->property("depth").toInt(), 1);
+        QTRY_COMPARE(view->root()->property("depth").toInt(), 1);
+        QTRY_VERIFY(!view->root()->property("busy").toBool());
         PlayerSession::makePlayer = nullptr;
     }
 
