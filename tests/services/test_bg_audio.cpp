@@ -6,6 +6,7 @@
 #include "services/mpris.h"
 #include "services/store.h"
 #include "support/fake_player.h"
+#include "support/playerctl.h"
 #include "support/private_bus.h"
 #include "support/test_home.h"
 #include "support/test_media.h"
@@ -29,18 +30,6 @@ namespace {
 std::unique_ptr<MpvPlayer> headless()
 {
     return std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = false, .audio = false});
-}
-
-// Runs playerctl against our player while this event loop keeps serving the bus.
-QString playerctl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=mirsa")} + args);
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (p.state() != QProcess::NotRunning) loop.exec();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 QString status()

@@ -5,6 +5,7 @@
 
 #include "services/store.h"
 #include "support/fake_player.h"
+#include "support/player_stack.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
@@ -51,25 +52,12 @@ class TestAudioPlayer : public QObject {
     QQuickItem* page = nullptr;
 
     PlayerSession* session() { return controllerOf<PlayerScreenController>(page)->session(); }
-    int depth() { return view->find("stack")->property("depth").toInt(); }
 
     void open(const PlayerArgs& args, QSize size = {1280, 800})
     {
-        view = std::make_unique<View>(R"(
-            PageStack {
-                objectName: "stack"
-                initialItem: Item {}
-                Component.onCompleted: Nav.stack = this
-                function openPlayer(args) { Nav.openPlayer(args, false); }
-            })",
-                                      size);
-        QVERIFY(QMetaObject::invokeMethod(view->find("stack"), "openPlayer",
-                                          Q_ARG(QVariant, QVariant::fromValue(args))));
-        QTRY_COMPARE(depth(), 2);
-        page = qobject_cast<QQuickItem*>(
-            view->find("stack")->property("currentItem").value<QObject*>());
+        view = std::make_unique<View>(playerStackQml, size);
+        page = openPlayerPage(*view, args);
         QVERIFY(page);
-        QTRY_VERIFY(!view->find("stack")->property("busy").toBool());
         QVERIFY(player);
     }
     // The control whose accessible label is `label`.

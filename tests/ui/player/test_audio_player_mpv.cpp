@@ -8,6 +8,8 @@
 #include "services/bg_audio.h"
 #include "services/store.h"
 #include "support/fake_library.h"
+#include "support/player_stack.h"
+#include "support/playerctl.h"
 #include "support/private_bus.h"
 #include "support/shot.h"
 #include "support/test_home.h"
@@ -17,24 +19,12 @@
 #include "ui/player/player_screen_controller.h"
 #include "ui/shell/fonts.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QString playerctl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=mirsa")} + args);
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (p.state() != QProcess::NotRunning) loop.exec();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // Artwork with colours enough to see the blur behind the page.
 QImage artwork()
@@ -109,15 +99,7 @@ private Q_SLOTS:
 
     void drawnThenDrivenWhileHidden()
     {
-        View view(R"(
-            PageStack {
-                objectName: "stack"
-                initialItem: Item {}
-                Component.onCompleted: Nav.stack = this
-                function openPlayer(args) { Nav.openPlayer(args, false); }
-                function back() { Nav.back(); }
-            })",
-                  {1200, 700});
+        View view(playerStackQml, {1200, 700});
         QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
         PlayerArgs a;
         a.title = "Langsam gesprochen";
@@ -128,10 +110,8 @@ private Q_SLOTS:
         a.image = fake->server.url("/art.png");
         a.cues = lines();
         a.startAt = 7500;
-        QVERIFY(QMetaObject::invokeMethod(view.find("stack"), "openPlayer",
-                                          Q_ARG(QVariant, QVariant::fromValue(a))));
-        QTRY_COMPARE(view.find("stack")->property("depth").toInt(), 2);
-        auto* page = view.find("stack")->property("currentItem").value<QQuickItem*>();
+        QQuickItem* page = openPlayerPage(view, a);
+        QVERIFY(page);
         PlayerSession* session = controllerOf<PlayerScreenController>(page)->session();
         MediaPlayer* player = session->player();
         QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 20000);
