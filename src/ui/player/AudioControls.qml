@@ -10,6 +10,11 @@ Column {
     required property PlayerSession session
     readonly property MediaPlayer player: session.player
     readonly property bool playing: player?.playing ?? false
+    // The place, read only while the window can be seen: hidden or minimised, as while the
+    // learner just listens, the position's reports then cost nothing here.
+    readonly property bool seen: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
+    readonly property real position: seen ? (player?.position ?? 0) : 0
+    readonly property real duration: player?.duration ?? 0
 
     spacing: 6
     padding: 16
@@ -21,15 +26,14 @@ Column {
         BodyText {
             id: times
             objectName: "audioPosition"
-            text: Widgets.fmtDur(controls.player?.position ?? 0)
+            text: Widgets.fmtDur(controls.position)
             size: 12
             color: Theme.secondaryText
         }
         BodyText {
             objectName: "audioLeft"
             anchors.right: parent.right
-            readonly property real duration: controls.player?.duration ?? 0
-            text: duration > 0 ? "-" + Widgets.fmtDur(Math.max(0, duration - (controls.player?.position ?? 0))) : ""
+            text: controls.duration > 0 ? "-" + Widgets.fmtDur(Math.max(0, controls.duration - controls.position)) : ""
             size: 12
             color: Theme.secondaryText
         }
