@@ -77,7 +77,7 @@ QStringList a11yProblems(QQuickWindow& window, QQuickItem* root)
     static const QList<QAccessible::Role> allowed{
         QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton,
         QAccessible::PageTab,  QAccessible::List,     QAccessible::EditableText,
-        QAccessible::ListItem, QAccessible::ComboBox,
+        QAccessible::ListItem, QAccessible::ComboBox, QAccessible::Slider,
     };
     const auto tree = accessibleTree(window);
     QStringList problems;

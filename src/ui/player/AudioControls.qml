@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import Mirsa
 
 // The audio page's controls: where playback is and what is left; speed, the jumps, the lines,
@@ -20,6 +21,14 @@ Column {
     padding: 16
     topPadding: 4
 
+    SeekBar {
+        objectName: "audioSeekBar"
+        width: controls.width - 2 * controls.padding
+        position: Math.min(controls.position, controls.duration)
+        duration: controls.duration
+        buffered: controls.seen ? (controls.player?.buffered ?? 0) : 0
+        onSeek: ms => controls.player.seek(ms)
+    }
     Item {
         width: controls.width - 2 * controls.padding
         height: times.height
@@ -50,6 +59,13 @@ Column {
             transformOrigin: Item.Top
             spacing: 10
 
+            SpeedMenu {
+                objectName: "audioSpeed"
+                anchors.verticalCenter: parent.verticalCenter
+                rate: controls.session.rate
+                speeds: [0.6, 0.75, 0.85, 1.0, 1.25, 1.5]
+                onChosen: rate => controls.session.setRate(rate)
+            }
             IconButton {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "replay_10"
@@ -58,7 +74,7 @@ Column {
             }
             IconButton {
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "skip_previous"
+                icon: "skip_back"
                 label: "Previous line (\u2190)"
                 onClicked: controls.session.seekCue(controls.session.cueIdx - 1)
             }
@@ -89,7 +105,7 @@ Column {
             }
             IconButton {
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "skip_next"
+                icon: "skip_forward"
                 label: "Next line (\u2192)"
                 onClicked: controls.session.seekCue(controls.session.cueIdx + 1)
             }
@@ -103,6 +119,53 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 timer: controls.session.sleep
             }
+        }
+    }
+
+    // Which lines show, auto-pause, the line again and the volume, wrapping as they need.
+    Flow {
+        id: options
+        objectName: "audioOptions"
+        width: Math.min(implicitOptionsWidth, controls.width - 2 * controls.padding)
+        x: (controls.width - width) / 2
+        spacing: 10
+        readonly property real implicitOptionsWidth: modes.width + autoPause.width + replay.width + volume.width + 3 * spacing
+
+        LineModes {
+            id: modes
+            objectName: "audioLineModes"
+            abbr: controls.session.langAbbr
+            mode: controls.session.subMode
+            onModeChosen: mode => controls.session.subMode = mode
+        }
+        Item {
+            width: autoPause.width
+            height: modes.height
+            ChoiceChip {
+                id: autoPause
+                objectName: "audioAutoPause"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Auto-pause"
+                marked: controls.session.autoPause
+                Accessible.checkable: true
+                Accessible.checked: marked
+                onTapped: controls.session.autoPause = !controls.session.autoPause
+            }
+        }
+        LabelButton {
+            id: replay
+            icon: "replay"
+            text: "Replay line"
+            ToolTip.visible: hovered
+            ToolTip.text: "Replay line (R)"
+            onClicked: controls.session.replay()
+        }
+        VolumeButton {
+            id: volume
+            objectName: "audioVolume"
+            volume: controls.session.volume
+            onVolumeMoved: v => controls.session.setVolume(v)
+            onMuteToggled: controls.session.toggleMute()
         }
     }
 }

@@ -32,6 +32,15 @@ Rectangle {
         target: screen.session
         property: "keysEnabled"
         value: screen.T.StackView.status === T.StackView.Active && !question.visible && !flow.busy
+               && screen.ownsKeys(screen.Window.activeFocusItem)
+    }
+    // A menu or a sheet open over the page has the keyboard: its keys are its own.
+    function ownsKeys(item: Item): bool {
+        for (let i = item; i; i = i.parent) {
+            if (i === screen)
+                return true;
+        }
+        return !item;
     }
     Keys.onPressed: event => event.accepted = screen.session.handleKey(event.key, event.modifiers)
     // The keys are the page's as soon as it shows, whatever had them before.
@@ -66,10 +75,30 @@ Rectangle {
         }
     }
 
-    // In full screen the controls come back with every move of the mouse and hide again.
+    // Placeholders for the transcript panel's toggle and the subtitle track sheet, which join
+    // the page with them.
+    property bool transcriptShown: false
+    function toggleTranscript() {
+        transcriptShown = !transcriptShown;
+    }
+    function openTrackSheet() {
+    }
+
+    // In full screen the controls come back with every move of the mouse and hide again; the
+    // pointer hides with them. Only a move counts: the controls going and coming under a still
+    // pointer report it again where it was.
     HoverHandler {
+        objectName: "fullScreenPointer"
+        property point last: Qt.point(-1, -1)
         enabled: screen.session.full
-        onPointChanged: screen.session.showControls()
+        cursorShape: screen.session.controlsShown ? Qt.ArrowCursor : Qt.BlankCursor
+        onPointChanged: {
+            const at = point.scenePosition;
+            if (at.x === last.x && at.y === last.y)
+                return;
+            last = at;
+            screen.session.showControls();
+        }
     }
 
     // Made for audio only, so a video loads none of it; under the top bar, which it shares.
@@ -95,16 +124,88 @@ Rectangle {
             label: "Back"
             onClicked: Nav.back()
         }
-        DisplayText {
-            objectName: "playerHeading"
+        Column {
             anchors.left: back.right
             anchors.leftMargin: 8
-            anchors.right: parent.right
-            anchors.rightMargin: 20
+            anchors.right: topButtons.left
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: ctl.heading
-            size: 18
-            elide: Text.ElideRight
+            spacing: 2
+            DisplayText {
+                objectName: "playerHeading"
+                width: parent.width
+                text: ctl.heading
+                size: 16
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+            // The language, where the lines come from, and whether there are English ones.
+            BodyText {
+                objectName: "playerSourceLine"
+                width: parent.width
+                text: screen.session.langName
+                      + (screen.session.source !== "" ? " \u00b7 " + screen.session.source : "")
+                      + (screen.session.hasEnglish ? " \u00b7 English lines" : "")
+                size: 12
+                color: Theme.mutedText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+        Row {
+            id: topButtons
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            IconButton {
+                objectName: "transcriptButton"
+                icon: "notes"
+                label: "Transcript"
+                tint: screen.transcriptShown ? Theme.accent : Theme.text
+                color: screen.transcriptShown ? Theme.current : pressed ? Theme.card : hovered ? Theme.surface : "transparent"
+                Accessible.checkable: true
+                Accessible.checked: screen.transcriptShown
+                ToolTip.visible: hovered
+                ToolTip.text: label
+                onClicked: screen.toggleTranscript()
+            }
+            IconButton {
+                objectName: "episodesButton"
+                visible: screen.session.hasEpisodes
+                icon: "collection"
+                label: "Episodes"
+                ToolTip.visible: hovered
+                ToolTip.text: label
+                onClicked: episodeSheet.choose(screen.session.series, screen.session.videoId).then(choice => {
+                    if (choice && choice.id !== screen.session.videoId)
+                        screen.session.switchTo(choice.id, choice.label);
+                })
+            }
+            IconButton {
+                objectName: "changeSourceButton"
+                visible: screen.session.canChangeSource
+                icon: "swap"
+                label: "Change source"
+                ToolTip.visible: hovered
+                ToolTip.text: label
+                onClicked: screen.session.changeSource()
+            }
+            IconButton {
+                objectName: "tracksButton"
+                icon: "subtitles"
+                label: "Subtitles and audio"
+                ToolTip.visible: hovered
+                ToolTip.text: label
+                onClicked: screen.openTrackSheet()
+            }
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.line
+            visible: !screen.args.audio
         }
     }
 
@@ -113,7 +214,8 @@ Rectangle {
         objectName: "playerStage"
         visible: !screen.args.audio
         anchors.top: topBar.bottom
-        anchors.bottom: lines.top
+        // In full screen the picture fills the window and the controls float over it.
+        anchors.bottom: screen.session.full ? screen.bottom : lines.top
         anchors.left: parent.left
         anchors.right: side.left
 
@@ -125,10 +227,17 @@ Rectangle {
             visible: !screen.args.audio
             player: ctl.player
         }
+        // A tap plays or pauses; in full screen it only brings the controls back, and a double
+        // tap leaves.
         TapHandler {
             onTapped: {
                 screen.session.showControls();
-                ctl.playOrPause();
+                if (!screen.session.full)
+                    ctl.playOrPause();
+            }
+            onDoubleTapped: {
+                if (screen.session.full)
+                    screen.session.setFull(false);
             }
         }
     }
@@ -152,21 +261,43 @@ Rectangle {
         width: parent.width
     }
 
-    Item {
+    PlayerControls {
         id: controls
         objectName: "playerControls"
+        // Under the picture, beside the transcript; in full screen over the picture's foot,
+        // sliding away while the controls are hidden.
+        readonly property bool away: screen.session.full && !screen.session.controlsShown
+        anchors.left: parent.left
         anchors.bottom: parent.bottom
-        width: parent.width
-        height: screen.session.full && !screen.session.controlsShown ? 0 : 72
-        visible: height > 0 && !screen.args.audio
-        IconButton {
-            objectName: "playPause"
-            anchors.centerIn: parent
-            outlined: true
-            icon: ctl.player?.playing ? "pause" : "play"
-            label: ctl.player?.playing ? "Pause" : "Play"
-            onClicked: ctl.playOrPause()
+        // Far enough to be wholly out of sight however many rows it wraps to.
+        anchors.bottomMargin: away ? -Math.max(220, height) : 0
+        width: parent.width - (screen.session.full ? 0 : side.width)
+        visible: anchors.bottomMargin > -height && !screen.args.audio
+        session: screen.session
+        // None in audio mode, so that the position's reports update nothing hidden here.
+        player: screen.args.audio ? null : ctl.player
+        onPlayOrPause: ctl.playOrPause()
+        Behavior on anchors.bottomMargin {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutCubic
+            }
         }
+    }
+
+    IconButton {
+        objectName: "exitFullScreen"
+        x: 8
+        y: 8
+        visible: screen.session.full && screen.session.controlsShown
+        icon: "fullscreen_exit"
+        label: "Exit full screen"
+        color: hovered ? Theme.surface : "#99000000"
+        onClicked: screen.session.setFull(false)
+    }
+
+    EpisodeSheet {
+        id: episodeSheet
     }
 
     // The countdown to the next episode, with its way out.

@@ -102,6 +102,8 @@ void PlayerSession::open(PlayerArgs args)
                              _watched.stop();
                          _playing = on;
                          Q_EMIT changed();
+                         // A pause brings the controls back, to stay while paused.
+                         if (!on) showControls();
                      })
           << connect(p, &MediaPlayer::bufferingChanged, this,
                      [this](bool on) {
@@ -635,6 +637,8 @@ bool PlayerSession::handleKey(int key, int modifiers)
 {
     // Arrows of the number pad carry a modifier of their own.
     if (modifiers & ~Qt::KeypadModifier) return false;
+    // Every key of the screen shows the controls, as a movement of the mouse does.
+    showControls();
     switch (key) {
     case Qt::Key_Space: _player->playOrPause(); return true;
     case Qt::Key_Left: seekCue(_cueIdx - 1); return true;

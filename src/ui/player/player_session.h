@@ -66,6 +66,19 @@ class PlayerSession : public QObject {
     // Pauses the player once its minutes are up; cancelled when the screen closes.
     Q_PROPERTY(SleepTimer* sleep READ sleep CONSTANT)
 
+    // The controls' state: how loud, how fast, whether each line pauses at its end.
+    Q_PROPERTY(double volume READ volume NOTIFY changed)
+    Q_PROPERTY(double rate READ rate NOTIFY changed)
+    Q_PROPERTY(bool autoPause READ autoPause WRITE setAutoPause NOTIFY changed)
+    // The target language's short name, such as DE.
+    Q_PROPERTY(QString langAbbr READ langAbbr NOTIFY changed)
+    // The series this episode belongs to, for the episode sheet; an empty title for a film.
+    Q_PROPERTY(Meta series READ series NOTIFY changed)
+    Q_PROPERTY(QString videoId READ videoId NOTIFY changed)
+    Q_PROPERTY(bool hasEpisodes READ hasEpisodes NOTIFY changed)
+    // Another stream of this title can be chosen.
+    Q_PROPERTY(bool canChangeSource READ canChangeSource NOTIFY changed)
+
 public:
     // Offered in this order; the screen starts in Both, or Target with a ready transcript.
     enum class SubMode { Target, Both, English, Off };
@@ -96,6 +109,12 @@ public:
     MediaPlayer* player() const { return _player.get(); }
     const PlayerArgs& args() const { return _args; }
     QString langName() const { return _args.lang.name; }
+    QString langAbbr() const { return _args.lang.abbr; }
+    Meta series() const { return hasEpisodes() ? *_args.meta : Meta(); }
+    QString videoId() const { return _args.videoId.value_or(QString()); }
+    bool hasEpisodes() const { return !_episodes().isEmpty(); }
+    bool canChangeSource() const { return _args.meta && _args.videoId; }
+    bool autoPause() const { return _autoPause; }
     bool full() const { return _full; }
     bool controlsShown() const { return _controlsShown; }
     bool canLeave() const { return _canLeave; }

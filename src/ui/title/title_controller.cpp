@@ -9,7 +9,6 @@
 #include <QPointer>
 
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -36,9 +35,10 @@ TitleController::TitleController(QObject* parent)
 {
     // Levels arriving, and the learner's words (the known share, the words to learn first).
     const auto refresh = [this] {
-        _episodes.refreshScores();
+        _seasons.episodes()->refreshScores();
         Q_EMIT changed();
     };
+    connect(&_seasons, &SeasonEpisodes::changed, this, &TitleController::changed);
     connect(&app(), &AppState::scoreStored, this, refresh);
     connect(&app(), &AppState::progressChanged, this, refresh);
     connect(&app(), &AppState::activeChanged, this, refresh);
@@ -49,7 +49,7 @@ void TitleController::setMeta(const Meta& meta)
     if (_set) return;
     _set = true;
     _meta = meta;
-    showSeason();
+    _seasons.show(_meta);
     Q_EMIT changed();
     const Lang lang = app().lang();
     fetchDetails(meta.type, meta.id);
@@ -66,36 +66,11 @@ QCoro::Task<void> TitleController::fetchDetails(QString type, QString id)
         Meta full = co_await fetchMeta(type, id);
         if (!alive) co_return;
         _meta = std::move(full);
-        if (!_meta.videos.isEmpty()) _season = _meta.videos.first().season;
-        showSeason();
+        _seasons.show(_meta);
         Q_EMIT changed();
     } catch (const std::exception&) {
         // The screen keeps the title it was opened with.
     }
-}
-
-void TitleController::showSeason()
-{
-    QList<Episode> shown;
-    for (const Episode& e : std::as_const(_meta.videos))
-        if (e.season == _season) shown << e;
-    _episodes.setEpisodes(shown);
-    if (!film() && !shown.isEmpty()) loadSeasonInfo(_meta, _season, app().lang());
-}
-
-QCoro::Task<void> TitleController::loadSeasonInfo(Meta meta, int season, Lang lang)
-{
-    const QPointer<TitleController> alive(this);
-    SeasonInfo info = co_await seasonInfo(meta, season, lang);
-    if (alive && season == _season && meta.id == _meta.id) _episodes.setInfo(std::move(info));
-}
-
-void TitleController::setSeason(int season)
-{
-    if (season == _season) return;
-    _season = season;
-    showSeason();
-    Q_EMIT changed();
 }
 
 std::optional<Score> TitleController::score() const
@@ -270,14 +245,6 @@ QString TitleController::followLine() const
     const auto s = score();
     if (!s || s->estimated()) return {};
     return followCount(*s, app().progress()).line();
-}
-
-QList<int> TitleController::seasons() const
-{
-    std::set<int> found;
-    for (const Episode& e : _meta.videos)
-        found.insert(e.season);
-    return {found.begin(), found.end()};
 }
 
 QString TitleController::episodesSubtitle() const

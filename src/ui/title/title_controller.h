@@ -15,7 +15,6 @@
 #include <QQmlEngine>
 #include <QVariantList>
 
-
 class TitleController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -74,10 +73,10 @@ public:
     QString estimateSpeech() const;
     QVariantList words() const;
     QString followLine() const;
-    QList<int> seasons() const;
-    int season() const { return _season; }
-    void setSeason(int season);
-    EpisodeList* episodes() { return &_episodes; }
+    QList<int> seasons() const { return _seasons.seasons(); }
+    int season() const { return _seasons.season(); }
+    void setSeason(int season) { _seasons.setSeason(season); }
+    EpisodeList* episodes() { return _seasons.episodes(); }
     QString episodesSubtitle() const;
     WordList* freq() const { return _freq; }
 
@@ -92,13 +91,10 @@ Q_SIGNALS:
 
 private:
     std::optional<Score> score() const;
-    void showSeason();
     QCoro::Task<void> fetchDetails(QString type, QString id);
-    QCoro::Task<void> loadSeasonInfo(Meta meta, int season, Lang lang);
 
     Meta _meta;
     bool _set = false;
-    int _season = 1;
-    EpisodeList _episodes;
+    SeasonEpisodes _seasons;
     WordList* _freq = nullptr;
 };

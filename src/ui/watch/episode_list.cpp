@@ -5,9 +5,12 @@
 #include "services/store.h"
 #include "ui/title/follow_count.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 QCoro::Task<SeasonInfo> seasonInfo(Meta meta, int season, Lang lang)
 {
@@ -107,11 +110,54 @@ QVariant EpisodeList::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> EpisodeList::roleNames() const
 {
-    return {{IdRole, "episodeId"},
-            {HeadingRole, "heading"},
-            {SynopsisRole, "synopsis"},
-            {PictureRole, "picture"},
-            {LabelRole, "label"},
-            {LevelRole, "level"},
+    return {{IdRole, "episodeId"},    {HeadingRole, "heading"}, {SynopsisRole, "synopsis"},
+            {PictureRole, "picture"}, {LabelRole, "label"},     {LevelRole, "level"},
             {KnownRole, "known"}};
+}
+
+void SeasonEpisodes::show(const Meta& meta, const QString& current)
+{
+    _meta = meta;
+    const auto playing = std::find_if(_meta.videos.cbegin(), _meta.videos.cend(),
+                                      [&](const Episode& e) { return e.id == current; });
+    if (playing != _meta.videos.cend())
+        _season = playing->season;
+    else if (!_meta.videos.isEmpty())
+        _season = _meta.videos.first().season;
+    showSeason();
+    Q_EMIT changed();
+}
+
+QList<int> SeasonEpisodes::seasons() const
+{
+    std::set<int> found;
+    for (const Episode& e : _meta.videos)
+        found.insert(e.season);
+    return {found.begin(), found.end()};
+}
+
+void SeasonEpisodes::setSeason(int season)
+{
+    if (season == _season) return;
+    _season = season;
+    showSeason();
+    Q_EMIT changed();
+}
+
+void SeasonEpisodes::showSeason()
+{
+    QList<Episode> shown;
+    for (const Episode& e : std::as_const(_meta.videos))
+        if (e.season == _season) shown << e;
+    _episodes.setEpisodes(shown);
+    if (_meta.type != QLatin1String("movie") && !shown.isEmpty())
+        loadInfo(_meta, _season, app().lang());
+}
+
+QCoro::Task<void> SeasonEpisodes::loadInfo(Meta meta, int season, Lang lang)
+{
+    const QPointer<SeasonEpisodes> alive(this);
+    SeasonInfo info = co_await seasonInfo(meta, season, lang);
+    // Only for the season still shown, of the title still shown.
+    if (alive && season == _season && meta.id == _meta.id) _episodes.setInfo(std::move(info));
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QCoroTask>
+#include <QObject>
 #include <QQmlEngine>
 
 #include <optional>
@@ -55,4 +56,37 @@ public:
 private:
     QList<Episode> _episodes;
     SeasonInfo _info;
+};
+
+// The episodes of a series one season at a time, with the seasons to choose from; the season's
+// texts are fetched for each season shown.
+class SeasonEpisodes : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // The distinct seasons of the episodes, ascending.
+    Q_PROPERTY(QList<int> seasons READ seasons NOTIFY changed)
+    Q_PROPERTY(int season READ season WRITE setSeason NOTIFY changed)
+    Q_PROPERTY(EpisodeList* episodes READ episodes CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    // Shows the season of the episode `current` when it is one of the title's, else the season
+    // of its first episode.
+    Q_INVOKABLE void show(const Meta& meta, const QString& current = {});
+    QList<int> seasons() const;
+    int season() const { return _season; }
+    void setSeason(int season);
+    EpisodeList* episodes() { return &_episodes; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void showSeason();
+    QCoro::Task<void> loadInfo(Meta meta, int season, Lang lang);
+
+    Meta _meta;
+    int _season = 1;
+    EpisodeList _episodes;
 };

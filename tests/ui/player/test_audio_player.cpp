@@ -236,6 +236,46 @@ private Q_SLOTS:
         QCOMPARE(textOf("audioLeft"), "-49:55");
     }
 
+    // The speeds go up to 1.5x here; the seek bar spans the page.
+    void speedsAndSeekBar()
+    {
+        open(episode());
+        player->lasting(60 * minute);
+        view->click("1.0\u00d7");
+        QObject* menu = page->findChild<QObject*>("speedMenu");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(menu->property("count").toInt(), 6);
+        view->click("1.5\u00d7");
+        QCOMPARE(player->rate(), 1.5);
+        QTRY_VERIFY(view->shows("1.5\u00d7"));
+
+        QQuickItem* bar = view->find("audioSeekBar");
+        QCOMPARE(bar->width(), page->width() - 32);
+        tap(bar);
+        QCOMPARE(player->seeks.size(), 1);
+        QVERIFY(std::abs(player->seeks[0] - 30 * minute) < minute);
+    }
+
+    // The playing bars move only while it plays, and not while the window is hidden, where
+    // nobody sees them and each step of theirs would wake the app.
+    void barsMoveOnlyWhereSeen()
+    {
+        open(episode());
+        auto* bars = page->findChild<QObject*>("barsAnimation");
+        QVERIFY(bars);
+        QVERIFY(!bars->property("running").toBool());
+        player->buffers(false);
+        player->plays(true);
+        QTRY_VERIFY(bars->property("running").toBool());
+        view->window().hide();
+        QTRY_VERIFY(!bars->property("running").toBool());
+        view->window().show();
+        QTRY_VERIFY(bars->property("running").toBool());
+        player->pause();
+        QTRY_VERIFY(!bars->property("running").toBool());
+    }
+
     // The cover is a little smaller while paused.
     void coverBreathesWithPlayback()
     {

@@ -2,17 +2,21 @@
 // The player session on the real libmpv with its picture, under Xvfb: a generated film served
 // over HTTP is opened, played, sought, shown full screen and back, and closed; the history and
 // the minutes are written. Once with the session alone, once through the player page on the
-// app's page stack, saved as player_screen.png while it plays.
+// app's page stack, saved as player_screen.png while it plays; and the page in a narrow window
+// with its control bar wrapped, then in full screen with the controls over the picture, saved as
+// player_narrow.png and player_full.png.
 
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
 #include "services/store.h"
 #include "support/fake_server.h"
+#include "support/shot.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/test_media.h"
 #include "support/view.h"
 #include "support/wait.h"
+#include "ui/player/player_screen_controller.h"
 #include "ui/player/player_session.h"
 #include "ui/player/player_titles.h"
 #include "ui/shell/fonts.h"
@@ -33,6 +37,35 @@ class TestPlayerSessionMpv : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<TestHome> home;
     FakeServer server;
+
+    // The app's page stack in a window `width` wide.
+    static std::unique_ptr<View> pageStack(int width)
+    {
+        return std::make_unique<View>(R"(
+            PageStack {
+                objectName: "stack"
+                initialItem: Item {}
+                Component.onCompleted: Nav.stack = this
+                function openPlayer(args) { Nav.openPlayer(args, false); }
+            })",
+                                      QSize(width, 600));
+    }
+    // Opens the player page on the stack for `a`, playing the test's film from `startAt`, and
+    // waits for its picture.
+    void openPlayer(View& view, PlayerArgs a, qint64 startAt)
+    {
+        a.url = server.url("/film.mkv");
+        a.stream.reset();
+        a.startAt = startAt;
+        QObject* stack = view.find("stack");
+        QVERIFY(QMetaObject::invokeMethod(stack, "openPlayer",
+                                          Q_ARG(QVariant, QVariant::fromValue(a))));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        auto* videoView = qobject_cast<MpvItem*>(view.find("videoView"));
+        QVERIFY(videoView && videoView->player());
+        QTRY_VERIFY_WITH_TIMEOUT(videoView->player()->playing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(videoView->framesRendered() > 10, 20000);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -109,28 +142,13 @@ private Q_SLOTS:
     {
         StateTestSeam::forgetHistory(app());
         StateTestSeam::forgetProgress(app());
-        View view(R"(
-            PageStack {
-                objectName: "stack"
-                initialItem: Item {}
-                Component.onCompleted: Nav.stack = this
-                function openPlayer(args) { Nav.openPlayer(args, false); }
-            })",
-                  {960, 600});
-        PlayerArgs a = video(film("tt7", "Testbild"), "tt7", "Testbild");
-        a.url = server.url("/film.mkv");
-        a.stream.reset();
-        a.startAt = 40000;
+        std::unique_ptr<View> shown = pageStack(960);
+        View& view = *shown;
+        openPlayer(view, video(film("tt7", "Testbild"), "tt7", "Testbild"), 40000);
+        if (QTest::currentTestFailed()) return;
         QObject* stack = view.find("stack");
-        QVERIFY(QMetaObject::invokeMethod(stack, "openPlayer",
-                                          Q_ARG(QVariant, QVariant::fromValue(a))));
-        QTRY_VERIFY(!stack->property("busy").toBool());
         auto* videoView = qobject_cast<MpvItem*>(view.find("videoView"));
-        QVERIFY(videoView);
         MediaPlayer* player = videoView->player();
-        QVERIFY(player);
-        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(videoView->framesRendered() > 10, 20000);
         clockNow += 3 * 60000;
         // Five seconds on, as the next-line key does without lines.
         QTest::keyClick(&view.window(), Qt::Key_Right);
@@ -152,6 +170,42 @@ private Q_SLOTS:
         QVERIFY(e);
         QVERIFY2(e->p > 45000 && e->p < 55000, qPrintable(QString::number(e->p)));
         QCOMPARE(app().progressFor("de").minutes, 3);
+    }
+
+    void narrowAndFullScreen()
+    {
+        std::unique_ptr<View> shown = pageStack(760);
+        View& view = *shown;
+        openPlayer(view, video(series(), "tt1:1:3", "S1 E3"), 20000);
+        if (QTest::currentTestFailed()) return;
+        QObject* stack = view.find("stack");
+        auto* videoView = qobject_cast<MpvItem*>(view.find("videoView"));
+        MediaPlayer* player = videoView->player();
+        auto* page = qobject_cast<QQuickItem*>(stack->property("currentItem").value<QObject*>());
+        PlayerSession* session = controllerOf<PlayerScreenController>(page)->session();
+        // Paused, so that the picture and the times hold still, and in full screen the controls
+        // stay.
+        player->pause();
+        QTRY_VERIFY(!player->playing());
+        session->setVolume(60);
+        session->setRate(0.85);
+
+        // Too narrow for one row of controls: the options wrap under the transport.
+        QQuickItem* transport = view.find("transport");
+        QQuickItem* modes = view.find("lineModes");
+        QVERIFY(modes->mapToScene({0, 0}).y() > transport->mapToScene({0, 0}).y());
+        const int frames = videoView->framesRendered();
+        QTRY_VERIFY_WITH_TIMEOUT(videoView->framesRendered() > frames, 10000);
+        QVERIFY(saveShot(view.window().grabWindow(), "player_narrow.png"));
+
+        QTest::keyClick(&view.window(), Qt::Key_F);
+        QTRY_COMPARE(view.window().visibility(), QWindow::FullScreen);
+        QTRY_VERIFY(view.find("exitFullScreen")->isVisible());
+        QQuickItem* controls = view.find("playerControls");
+        QTRY_COMPARE(controls->y() + controls->height(), page->height());
+        QVERIFY(saveShot(view.window().grabWindow(), "player_full.png"));
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_COMPARE(view.window().visibility(), QWindow::Windowed);
     }
 };
 
