@@ -11,9 +11,9 @@ Column {
     required property PlayerSession session
     readonly property MediaPlayer player: session.player
     readonly property bool playing: player?.playing ?? false
-    // The place, read only while the window can be seen: hidden or minimised, as while the
-    // learner just listens, the position's reports then cost nothing here.
-    readonly property bool seen: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
+    // The window can be seen. The place is read only then: hidden or minimised, as while the
+    // learner just listens, the position's reports cost nothing here.
+    property bool seen: true
     readonly property real position: seen ? (player?.position ?? 0) : 0
     readonly property real duration: player?.duration ?? 0
 

@@ -14,6 +14,8 @@ Item {
     readonly property WordList freq: WordLists.forLang(args.lang.id)
     // The word whose sheet is open.
     property string highlight
+    // Neither hidden nor minimised.
+    readonly property bool seen: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
 
     // The word's sheet, with the line it was heard in.
     function tapWord(word: string, seen: string) {
@@ -58,6 +60,7 @@ Item {
         args: layout.args
         freq: layout.freq
         highlight: layout.highlight
+        seen: layout.seen
         onWordTapped: (word, seen) => layout.tapWord(word, seen)
     }
     AudioControls {
@@ -65,5 +68,6 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         session: layout.session
+        seen: layout.seen
     }
 }

@@ -21,9 +21,9 @@ Item {
         ? clamp(0.72 * availableHeight, 180, 380)
         : clamp(Math.min(0.66 * availableWidth, 0.42 * availableHeight, 320), 120, 320)
     readonly property bool playing: session.player?.playing ?? false
-    // Nothing moves where it cannot be seen: a running animation would wake the app many times
-    // a second while the learner only listens.
-    readonly property bool seen: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
+    // The window can be seen. Nothing moves otherwise: a running animation would wake the app
+    // many times a second while the learner only listens.
+    property bool seen: true
     // Narrow: what the cover, the title and the gaps leave.
     readonly property real freeHeight: availableHeight - coverSize - 22 - titleBlock.height - 18
 
