@@ -52,6 +52,7 @@ Item {
         }
         RoundedImage {
             id: picture
+            objectName: "coverPicture"
             anchors.fill: parent
             radius: face.radius
             source: cover.source ? Widgets.posterImage(cover.source, cover.size) : ""

@@ -29,7 +29,22 @@ Item {
     implicitHeight: waiting ? spinner.height : Math.min(maxHeight, lines.implicitHeight)
     clip: lines.implicitHeight > height
 
-    onCurrentChanged: fadeIn.restart()
+    onCurrentChanged: {
+        fadeIn.restart();
+        centring.restart();
+    }
+    onHeightChanged: centring.restart()
+
+    // Where the lines do not all fit, the one heard now stands in the middle of what shows; once
+    // the new lines are laid out.
+    Timer {
+        id: centring
+        interval: 0
+        onTriggered: {
+            const spare = flick.contentHeight - flick.height;
+            flick.contentY = spare > 0 ? Math.max(0, Math.min(spare, line.y - (flick.height - line.height) / 2)) : 0;
+        }
+    }
 
     // The line `step` lines from the one now playing, or "".
     function around(step: int): string {
@@ -52,6 +67,7 @@ Item {
         visible: lyrics.waiting
     }
     Flickable {
+        id: flick
         anchors.fill: parent
         visible: !lyrics.waiting
         contentHeight: lines.implicitHeight
@@ -77,6 +93,7 @@ Item {
                 text: lyrics.around(-1)
             }
             TappableLine {
+                id: line
                 objectName: "lyricsCurrent"
                 width: lyrics.width
                 visible: lyrics.targetShown && text !== ""

@@ -184,6 +184,27 @@ private Q_SLOTS:
         QVERIFY(!reallyVisible(view->find("lyricsHint")));
     }
 
+    // On a low window the lines may not all fit: the one heard now stays in sight.
+    void theLineHeardStaysInView()
+    {
+        PlayerArgs a = episode();
+        (*a.cues)[0].text =
+            "Wir gehen heute mit der ganzen Familie und den Nachbarn auf den großen "
+            "Markt am Fluss.";
+        open(a, {420, 760});
+        player->at(6000);
+        QQuickItem* lyrics = view->find("lyrics");
+        QQuickItem* current = view->find("lyricsCurrent");
+        QTRY_VERIFY(!current->property("text").toString().isEmpty());
+        QTRY_VERIFY(lyrics->height() > current->height());
+        QVERIFY(lyrics->clip()); // the lines around it do not fit as well
+        const auto inView = [&] {
+            const QRectF box = current->mapRectToItem(lyrics, current->boundingRect());
+            return box.top() >= -1 && box.bottom() <= lyrics->height() + 1;
+        };
+        QTRY_VERIFY(inView());
+    }
+
     void withoutLinesAHint()
     {
         open(episode(false));

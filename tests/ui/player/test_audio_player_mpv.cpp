@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The audio player on the real libmpv (audio only, no sound device) under Xvfb, with a
 // generated episode and its artwork served over HTTP: drawn with its lyrics and saved as
-// audio_player.png, then, with the window hidden, driven from the desktop's media controls
-// with playerctl on a private session bus.
+// audio_player.png (and audio_player_narrow.png), then, with the window hidden, driven from the
+// desktop's media controls with playerctl on a private session bus.
 
 #include "platform/mpv_player.h"
 #include "services/bg_audio.h"
@@ -117,6 +117,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 20000);
         QTRY_VERIFY(!view.find("lyricsCurrent")->property("text").toString().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(view.find("audioBackdrop")->isVisible(), 10000);
+        // Image.Ready
+        QTRY_COMPARE(view.find("coverPicture")->property("status").toInt(), 1);
         // Paused for the picture, so the lines stand still; the cover settles at its paused size.
         player->pause();
         QTRY_VERIFY(!player->playing());
@@ -126,6 +128,14 @@ private Q_SLOTS:
         QTRY_VERIFY(reallyVisible(view.find("lyricsBefore")));
         QTRY_VERIFY(reallyVisible(view.find("lyricsAfter")));
         QVERIFY(saveShot(view.window().grabWindow(), "audio_player.png"));
+        // Narrow: one centred column.
+        view.resize({560, 700});
+        QTRY_VERIFY(!view.find("audioStage")->property("wide").toBool());
+        QTRY_COMPARE(view.window().grabWindow().width(), 560);
+        // The cover is decoded again at its new size.
+        // Image.Ready
+        QTRY_COMPARE(view.find("coverPicture")->property("status").toInt(), 1);
+        QVERIFY(saveShot(view.window().grabWindow(), "audio_player_narrow.png"));
 
         QCOMPARE(playerctl({"metadata", "xesam:title"}), a.label);
         QCOMPARE(playerctl({"metadata", "xesam:album"}), "mirsa · German");
