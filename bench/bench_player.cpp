@@ -15,6 +15,7 @@
 #include "platform/block_on.h"
 #include "platform/mpv_item.h"
 #include "platform/mpv_player.h"
+#include "process_cost.h"
 #include "services/store.h"
 #include "support/test_media.h"
 #include "ui/player/player_session.h"
@@ -32,66 +33,14 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
 constexpr int playSeconds = 6;
 constexpr QSize screenSize(1920, 1080);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty()    ? 0
-           : v.size() % 2 ? v[v.size() / 2]
-                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-struct ProcessCost {
-    double wallMs = 0;
-    double cpuMs = 0;
-    bool ok = false;
-};
-
-// Runs a program to its end; its own wall-clock and CPU time (user + system, all threads).
-ProcessCost run(const QStringList& args)
-{
-    QList<QByteArray> bytes;
-    for (const QString& a : args)
-        bytes << a.toLocal8Bit();
-    QList<char*> argv;
-    for (QByteArray& b : bytes)
-        argv << b.data();
-    argv << nullptr;
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) return {};
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return {double(clock.nsecsElapsed()) / 1e6, ms(usage.ru_utime) + ms(usage.ru_stime),
-            WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
 
 struct Startup {
     double toPlaying = 0;
@@ -223,10 +172,7 @@ int main(int argc, char** argv)
     if (args.value(1) == QLatin1String("--child-play"))
         return playChild(args.value(2), args.value(3), args.value(4).toInt(), args.value(5));
 
-    int reps = 5;
-    for (const QString& a : args)
-        if (a.startsWith(QLatin1String("--benchmark_repetitions=")))
-            reps = std::max(1, a.section('=', 1).toInt());
+    const int reps = bench::repetitions(args);
     QTextStream out(stdout);
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     if (mpv.isEmpty()) {
@@ -271,11 +217,11 @@ int main(int argc, char** argv)
     auto ms = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" ms"); };
     out << "first picture, medians of " << pairs
         << " interleaved pairs, 1080p H.264, software decoding, with sound\n";
-    line("ours: open to playing", ms(median(playing)));
-    line("ours: open to first picture on screen", ms(median(frame)));
-    line("bare libmpv client: loadfile to first picture on screen", ms(median(bare)));
+    line("ours: open to playing", ms(bench::median(playing)));
+    line("ours: open to first picture on screen", ms(bench::median(frame)));
+    line("bare libmpv client: loadfile to first picture on screen", ms(bench::median(bare)));
     line("ratio first picture ours / bare client",
-         QStringLiteral("%1x (goal <= 1.30x)").arg(median(ratios), 0, 'f', 2));
+         QStringLiteral("%1x (goal <= 1.30x)").arg(bench::median(ratios), 0, 'f', 2));
 
     // The session opens web addresses only: the file is served over HTTP on this machine.
     QTcpServer http;
@@ -299,37 +245,24 @@ int main(int argc, char** argv)
     });
     const QString url = QStringLiteral("http://127.0.0.1:%1/1080p.mkv").arg(http.serverPort());
 
-    // The children run while this process serves the file, so they run on a thread of their own.
-    auto runServed = [&](const QStringList& command) {
-        ProcessCost cost;
-        std::atomic<bool> done = false;
-        std::thread t([&] {
-            cost = run(command);
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        t.join();
-        return cost;
-    };
-
     QList<double> viewCpu, sessionCpu, theirCpu, viewRatios, sessionRatios, idleMb, viewMb,
         playingMb;
     const int cpuRuns = std::min(reps, 3);
     for (int i = 0; i < cpuRuns; ++i) {
         const QString secs = QString::number(playSeconds);
         const QString peak = dir.filePath(QStringLiteral("peak"));
-        const ProcessCost a = run({args.value(0), "--child-play", "view", made.path, secs, peak});
+        const bench::ProcessCost a =
+            bench::run({args.value(0), "--child-play", "view", made.path, secs, peak});
         const double viewPeak = readPeak(peak);
-        const ProcessCost b =
-            runServed({args.value(0), "--child-play", "session", url, secs, peak});
+        const bench::ProcessCost b =
+            bench::runServed({args.value(0), "--child-play", "session", url, secs, peak});
         const double sessionPeak = readPeak(peak);
-        const ProcessCost idle =
-            run({args.value(0), "--child-play", "idle", made.path, secs, peak});
+        const bench::ProcessCost idle =
+            bench::run({args.value(0), "--child-play", "idle", made.path, secs, peak});
         const double idlePeak = readPeak(peak);
-        const ProcessCost c = run({mpv, "--no-config", "--vo=gpu", "--gpu-context=x11egl",
-                                   "--hwdec=no", "--ao=null", "--geometry=1920x1080",
-                                   QStringLiteral("--length=%1").arg(playSeconds), made.path});
+        const bench::ProcessCost c = bench::run(
+            {mpv, "--no-config", "--vo=gpu", "--gpu-context=x11egl", "--hwdec=no", "--ao=null",
+             "--geometry=1920x1080", QStringLiteral("--length=%1").arg(playSeconds), made.path});
         if (!a.ok || !b.ok || !idle.ok || !c.ok) {
             out << "bench_player: a playback run failed (view ok=" << a.ok
                 << ", session ok=" << b.ok << ", idle ok=" << idle.ok << ", mpv ok=" << c.ok
@@ -347,18 +280,19 @@ int main(int argc, char** argv)
     }
     out << "CPU for " << playSeconds << " s of 1080p, whole process, medians of " << cpuRuns
         << " interleaved runs\n";
-    line("ours, video view alone: CPU time", ms(median(viewCpu)));
-    line("ours, player session and view (served over HTTP): CPU", ms(median(sessionCpu)));
-    line("mpv --vo=gpu: CPU time", ms(median(theirCpu)));
+    line("ours, video view alone: CPU time", ms(bench::median(viewCpu)));
+    line("ours, player session and view (served over HTTP): CPU", ms(bench::median(sessionCpu)));
+    line("mpv --vo=gpu: CPU time", ms(bench::median(theirCpu)));
     line("ratio CPU video view / mpv",
-         QStringLiteral("%1x (goal <= 1.20x)").arg(median(viewRatios), 0, 'f', 2));
+         QStringLiteral("%1x (goal <= 1.20x)").arg(bench::median(viewRatios), 0, 'f', 2));
     line("ratio CPU player session / mpv",
-         QStringLiteral("%1x (goal <= 1.20x)").arg(median(sessionRatios), 0, 'f', 2));
+         QStringLiteral("%1x (goal <= 1.20x)").arg(bench::median(sessionRatios), 0, 'f', 2));
     auto mb = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral(" MB"); };
-    line("peak memory, window with the view, idle", mb(median(idleMb)));
-    line("peak memory, video view alone playing 1080p", mb(median(viewMb)));
-    line("peak memory, player session playing 1080p", mb(median(playingMb)));
+    line("peak memory, window with the view, idle", mb(bench::median(idleMb)));
+    line("peak memory, video view alone playing 1080p", mb(bench::median(viewMb)));
+    line("peak memory, player session playing 1080p", mb(bench::median(playingMb)));
     line("memory of a playing session above idle",
-         QStringLiteral("%1 (goal <= 150 MB)").arg(mb(median(playingMb) - median(idleMb))));
+         QStringLiteral("%1 (goal <= 150 MB)")
+             .arg(mb(bench::median(playingMb) - bench::median(idleMb))));
     return 0;
 }

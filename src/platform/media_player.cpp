@@ -3,6 +3,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcPlayer, "mirsa.player", QtInfoMsg)
 
 namespace {
@@ -30,6 +32,12 @@ void MediaPlayer::playOrPause()
         pause();
     else
         play();
+}
+
+qint64 MediaPlayer::jumpTarget(qint64 offsetMs) const
+{
+    const qint64 target = std::max<qint64>(0, _position + offsetMs);
+    return _duration > 0 ? std::min(target, _duration) : target;
 }
 
 void MediaPlayer::setPlayerProperty(const QString& name, const QVariant&)

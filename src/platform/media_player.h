@@ -54,6 +54,9 @@ public:
     Q_INVOKABLE virtual void play() = 0;
     Q_INVOKABLE virtual void pause() = 0;
     Q_INVOKABLE void playOrPause();
+    // Where a jump by offsetMs from the position lands: not before the start, nor past the end
+    // once the duration is known.
+    qint64 jumpTarget(qint64 offsetMs) const;
     Q_INVOKABLE virtual void seek(qint64 ms) = 0;
     Q_INVOKABLE virtual void setRate(double rate) = 0;
     // 0 to 100; values outside are clamped.

@@ -135,10 +135,7 @@ void BgAudio::fastForward()
 
 void BgAudio::_jump(qint64 offset)
 {
-    if (!_player) return;
-    qint64 target = std::max<qint64>(0, _player->position() + offset);
-    if (_player->duration() > 0) target = std::min(target, _player->duration());
-    seek(target);
+    if (_player) seek(_player->jumpTarget(offset));
 }
 
 QCoro::Task<void> initBgAudio()

@@ -100,11 +100,7 @@ public slots:
     void Play() { audio()->play(); }
     void Seek(qlonglong Offset)
     {
-        MediaPlayer* p = audio()->player();
-        if (!p) return;
-        qint64 target = std::max<qint64>(0, audio()->currentPosition() + Offset / 1000);
-        if (p->duration() > 0) target = std::min(target, p->duration());
-        audio()->seek(target);
+        if (MediaPlayer* p = audio()->player()) audio()->seek(p->jumpTarget(Offset / 1000));
     }
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position)
     {

@@ -8,6 +8,7 @@
 #include "services/net_reply.h"
 
 #include <QHttpMultiPart>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -142,6 +143,29 @@ bool TbItem::hasBooks() const
 QByteArray TorBox::_auth() const
 {
     return "Bearer " + apiKey.toUtf8();
+}
+
+QString torboxKey(const TbItem& item, const TbFile& file)
+{
+    return QStringLiteral("tb_%1%2_%3")
+        .arg(QLatin1String(item.usenet ? "u" : "t"))
+        .arg(item.id)
+        .arg(file.id);
+}
+
+std::optional<std::pair<TbItem, TbFile>> fromTorboxKey(const QString& key)
+{
+    static const QRegularExpression form(QStringLiteral("^tb_([ut])(\\d+)_(\\d+)$"));
+    const QRegularExpressionMatch m = form.match(key);
+    if (!m.hasMatch()) return std::nullopt;
+    bool itemOk = false, fileOk = false;
+    TbItem item;
+    item.usenet = m.captured(1) == QLatin1String("u");
+    item.id = m.captured(2).toLongLong(&itemOk);
+    TbFile file;
+    file.id = m.captured(3).toLongLong(&fileOk);
+    if (!itemOk || !fileOk) return std::nullopt;
+    return std::pair{item, file};
 }
 
 QCoro::Task<qint64> TorBox::addNzbLink(QString link, QString name) const

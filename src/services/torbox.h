@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // What TorBox said went wrong; shown to the learner as it is.
 class TorBoxError : public Failure {
@@ -41,6 +42,13 @@ struct TbItem {
 
     bool hasBooks() const;
 };
+
+// The key a TorBox file's place and level are kept under: "tb_", "u" for a usenet download or
+// "t" for a torrent, the item's id, "_" and the file's id. It names the file and never its link,
+// which expires and grants the download to whoever holds it.
+QString torboxKey(const TbItem& item, const TbFile& file);
+// The item and file a key names (their ids and the kind of download), or none for another key.
+std::optional<std::pair<TbItem, TbFile>> fromTorboxKey(const QString& key);
 
 // A plain value around the learner's key, created where needed. Each call copies what it needs
 // before its first wait, so the client may be a temporary.

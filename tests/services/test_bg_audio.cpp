@@ -6,6 +6,7 @@
 #include "services/mpris.h"
 #include "services/store.h"
 #include "support/fake_player.h"
+#include "support/playerctl.h"
 #include "support/private_bus.h"
 #include "support/test_home.h"
 #include "support/test_media.h"
@@ -29,18 +30,6 @@ namespace {
 std::unique_ptr<MpvPlayer> headless()
 {
     return std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = false, .audio = false});
-}
-
-// Runs playerctl against our player while this event loop keeps serving the bus.
-QString playerctl(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=mirsa")} + args);
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (p.state() != QProcess::NotRunning) loop.exec();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 QString status()
@@ -112,7 +101,7 @@ private Q_SLOTS:
     void detachOnlyTheAttachedPlayer();
     void propertiesChangedReachListeners();
     void namesTheMenuEntry();
-    void videoTakesTheMediaKeysToo();
+    void videoTakesTheMediaKeysAndGivesThemBack();
 
 private:
     std::unique_ptr<PrivateBus> _bus;
@@ -333,7 +322,7 @@ void TestBgAudio::namesTheMenuEntry()
 }
 
 // Not only audio: while a video plays, the media keys and the desktop's controls drive it.
-void TestBgAudio::videoTakesTheMediaKeysToo()
+void TestBgAudio::videoTakesTheMediaKeysAndGivesThemBack()
 {
     // The screen's closing work writes the learner's state.
     TestHome home;
@@ -368,6 +357,30 @@ void TestBgAudio::videoTakesTheMediaKeysToo()
     // Closing the screen lets go of the controls.
     QVERIFY(!bgAudio()->player());
     QTRY_COMPARE(status(), QStringLiteral("Stopped"));
+
+    // A video over an audio screen takes the controls; closing it gives them back to the audio
+    // screen, with its own item, rather than leaving nothing playing to the desktop.
+    PlayerArgs episode;
+    episode.title = QStringLiteral("Langsam gesprochen");
+    episode.label = QStringLiteral("Folge 1");
+    episode.url = QStringLiteral("https://cdn.example/folge1.mp3");
+    episode.lang = langById(QStringLiteral("de"));
+    episode.audio = true;
+    PlayerSession audio;
+    audio.open(episode);
+    QTRY_COMPARE(meta("xesam:title"), QStringLiteral("Folge 1"));
+    {
+        PlayerSession video;
+        video.open(args);
+        QCOMPARE(bgAudio()->player(), video.player());
+        QTRY_COMPARE(meta("xesam:title"), QStringLiteral("S1 E3"));
+    }
+    QCOMPARE(bgAudio()->player(), audio.player());
+    QTRY_COMPARE(meta("xesam:title"), QStringLiteral("Folge 1"));
+    auto* listening = static_cast<FakePlayer*>(audio.player());
+    listening->plays(true);
+    playerctl({QStringLiteral("pause")});
+    QTRY_VERIFY(!listening->playing());
 }
 
 QTEST_GUILESS_MAIN(TestBgAudio)

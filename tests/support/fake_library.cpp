@@ -129,10 +129,12 @@ FakeServer::Response FakeLibrary::torbox(const FakeServer::Request& request)
         items.insert(item.id, item);
         return FakeServer::json({{"success", true}, {"data", {{"usenetdownload_id", nextId}}}});
     }
-    if (path.endsWith("/requestdl"))
-        return FakeServer::json(
-            {{"success", true},
-             {"data", server.url("/files/" + request.param("file_id")).toStdString()}});
+    if (path.endsWith("/requestdl")) {
+        // A link of its own each time, as TorBox's links are temporary.
+        const QString link = server.url(
+            QStringLiteral("/files/%1?link=%2").arg(request.param("file_id")).arg(++linksGiven));
+        return FakeServer::json({{"success", true}, {"data", link.toStdString()}});
+    }
     if (path.endsWith("/mylist")) {
         const bool usenet = path.contains("/usenet/");
         if (const QString id = request.param("id"); !id.isEmpty())

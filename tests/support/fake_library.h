@@ -6,7 +6,8 @@
 //
 // Gutenberg lists `books` for any search and serves book N as `paragraphs[N]` paragraphs of
 // German sentences. The indexer finds `hits` for any search. TorBox accepts any NZB link and
-// reports the download as `items[id]`; requestdl links to /files/<file id>, served from `files`.
+// reports the download as `items[id]`; requestdl gives a new link to /files/<file id> each time
+// (`linksGiven` counts them), served from `files`.
 // Word lists (of the same German words for every language) are served while `freqUp` is set.
 
 #include "support/fake_server.h"
@@ -51,6 +52,7 @@ public:
     QHash<qint64, Item> items;
     qint64 nextId = 100; // the id a new usenet download gets
     QHash<qint64, QByteArray> files;
+    int linksGiven = 0;
     // While set, every TorBox call fails with this detail.
     QString torboxDown;
     bool freqUp = true;

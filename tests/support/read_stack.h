@@ -13,6 +13,7 @@ PageStack {
     Component.onCompleted: Nav.stack = stack
     initialItem: ReadScreen {}
     function leave() { Nav.back(); }
+    function openPlayer(args) { Nav.openPlayer(args, false); }
 }
 )";
 

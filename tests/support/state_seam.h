@@ -4,6 +4,7 @@
 // What only tests change in the app state: the pace of its timers, and the history, levels
 // and progress held in memory, emptied between the cases that share the one app().
 
+#include "services/state_sync.h"
 #include "services/store.h"
 
 #include <future>
@@ -30,6 +31,12 @@ struct StateTestSeam {
         std::promise<void> release;
         state._file._wordsHeld = release.get_future().share();
         return release;
+}
+
+    // What a sync would send for the active profile.
+    static Json syncDocumentOf(AppState& state)
+    {
+        return syncDocument(state.profile(), state._progress, state._history);
     }
 
     // Levels kept in memory only; their files stay.

@@ -131,4 +131,21 @@ inline Made make(const QString& dir, const QString& name = QStringLiteral("test.
                     size, seconds);
 }
 
+// Writes <dir>/<name>: an MP3 episode of `seconds` of a spoken-range tone, as a podcast's.
+inline Made makeAudio(const QString& dir, const QString& name = QStringLiteral("episode.mp3"),
+                      int seconds = 60)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) return {{}, QStringLiteral("ffmpeg is not installed")};
+    const QString out = QDir(dir).filePath(name);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i",
+                     QStringLiteral("sine=frequency=220:duration=%1").arg(seconds), "-ac", "1",
+                     "-c:a", "libmp3lame", "-b:a", "64k", out});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {{}, QStringLiteral("ffmpeg failed: ") + QString::fromUtf8(p.readAll())};
+    return {out, {}};
+}
+
 } // namespace testmedia

@@ -6,7 +6,8 @@ import Mirsa
 
 // The one player page: the picture with a bar above (back, what plays) and the controls below.
 // The two study lines sit between the picture and the controls; the transcript goes beside the
-// picture on wide windows. Everything it shows comes from its controller.
+// picture on wide windows. Podcasts and audio files have a layout of their own under the bar.
+// Everything it shows comes from its controller.
 Rectangle {
     id: screen
     objectName: "playerScreen"
@@ -88,6 +89,15 @@ Rectangle {
                 return;
             last = at;
             screen.session.showControls();
+        }
+    }
+
+    // Made for audio only, so a video loads none of it; under the top bar, which it shares.
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: {
+            if (screen.args.audio)
+                setSource("AudioLayout.qml", { session: screen.session, args: screen.args, topInset: Qt.binding(() => topBar.height) });
         }
     }
 
@@ -186,12 +196,14 @@ Rectangle {
             width: parent.width
             height: 1
             color: Theme.line
+            visible: !screen.args.audio
         }
     }
 
     Item {
         id: stage
         objectName: "playerStage"
+        visible: !screen.args.audio
         anchors.top: topBar.bottom
         // In full screen the picture fills the window and the controls float over it.
         anchors.bottom: screen.session.full ? screen.bottom : controls.top
@@ -301,6 +313,7 @@ Rectangle {
     Column {
         id: lines
         objectName: "playerLines"
+        visible: !screen.args.audio
         readonly property int mode: screen.session.subMode
         readonly property bool targetShown: mode === PlayerSession.Target || mode === PlayerSession.Both
         readonly property bool englishShown: mode === PlayerSession.English || mode === PlayerSession.Both
@@ -395,9 +408,10 @@ Rectangle {
         // Far enough to be wholly out of sight however many rows it wraps to.
         anchors.bottomMargin: away ? -Math.max(220, height) : 0
         width: parent.width - (screen.session.full ? 0 : side.width)
-        visible: anchors.bottomMargin > -height
+        visible: anchors.bottomMargin > -height && !screen.args.audio
         session: screen.session
-        player: ctl.player
+        // None in audio mode, so that the position's reports update nothing hidden here.
+        player: screen.args.audio ? null : ctl.player
         ranges: screen.session.readyRanges
         onPlayOrPause: ctl.playOrPause()
         Behavior on anchors.bottomMargin {

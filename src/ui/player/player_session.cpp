@@ -5,6 +5,7 @@
 #include "services/bg_audio.h"
 #include "services/freq_load.h"
 #include "services/store.h"
+#include "services/torbox.h"
 #include "ui/shell/messages.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 using std::chrono::milliseconds;
 
@@ -62,6 +64,9 @@ PlayerSession::PlayerSession(QObject* parent)
     });
     connect(&_rememberTimer, &QTimer::timeout, this, [this] { _remember(); });
     connect(&_nextTimer, &QTimer::timeout, this, &PlayerSession::_tickNext);
+    connect(&_sleep, &SleepTimer::expired, this, [this] {
+        if (!_disposed) _player->pause();
+    });
 }
 
 PlayerSession::~PlayerSession()
@@ -120,7 +125,10 @@ void PlayerSession::open(PlayerArgs args)
         setRate(carried->rate);
         carried.reset();
     }
-    p->open(_args.url, _startMs);
+    if (const auto file = fromTorboxKey(_args.url))
+        _openTorbox(file->first, file->second);
+    else
+        p->open(_args.url, _startMs);
     _attachMediaControls();
 
     if (_args.lang.canScore) {
@@ -149,6 +157,21 @@ void PlayerSession::open(PlayerArgs args)
         QTimer::singleShot(player_timers::ms(2), this, [this] {
             if (!_disposed) Q_EMIT autoSubsDue();
         });
+    }
+}
+
+QCoro::Task<void> PlayerSession::_openTorbox(TbItem item, TbFile file)
+{
+    // The link grants the download and expires: it goes to the player alone, never to the
+    // history, the log or the media controls.
+    const QPointer<PlayerSession> alive(this);
+    try {
+        const QString link = co_await TorBox(app().profile().torbox).link(item, file);
+        if (alive && !_disposed) _player->open(link, _startMs);
+    } catch (const std::exception& e) {
+        if (!alive || _disposed) co_return;
+        Messages::instance().show(QString::fromUtf8(e.what()), 4000);
+        leave();
     }
 }
 
@@ -647,6 +670,18 @@ void PlayerSession::seekEasyLine(int step)
                                   : QStringLiteral("No line with one new word before this one."));
 }
 
+void PlayerSession::jumpBy(double seconds)
+{
+    _player->seek(_player->jumpTarget(std::llround(seconds * 1000)));
+}
+
+QString PlayerSession::lineAround(int step) const
+{
+    if (!_cues || _cueIdx < 0) return {};
+    const qsizetype i = qsizetype(_cueIdx) + step;
+    return i >= 0 && i < _cues->size() ? cleanCueText((*_cues)[i].text) : QString();
+}
+
 bool PlayerSession::handleKey(int key, int modifiers)
 {
     if (key == Qt::Key_N && (modifiers & ~Qt::ShiftModifier) == 0) {
@@ -750,10 +785,21 @@ void PlayerSession::dispose()
     _hideTimer.stop();
     _nextTimer.stop();
     _rememberTimer.stop();
+    _sleep.set(0);
     // A bar left behind would count down to nothing.
     _nextText.clear();
     _remember();
-    if (BgAudio* audio = bgAudio()) audio->detach(_player.get());
+    if (BgAudio* audio = bgAudio(); audio && audio->player() == _player.get()) {
+        audio->detach(_player.get());
+        // A screen still open under this one (an audio screen under a video) takes the media
+        // controls back, with its own item.
+        const QList<PlayerSession*>& open = openSessions();
+        for (auto it = open.crbegin(); it != open.crend(); ++it)
+            if (*it != this && !(*it)->_disposed && (*it)->_player) {
+                (*it)->_attachMediaControls();
+                break;
+            }
+    }
     if (_full) _applyFull(false);
     _finish();
     _player->dispose();

@@ -14,8 +14,10 @@
 #include "services/subs.h"
 #include "ui/player/line_sources.h"
 #include "ui/player/difficulty_strip.h"
+#include "services/torbox.h"
 #include "ui/player/player_args.h"
 #include "ui/player/player_timers.h"
+#include "ui/player/sleep_timer.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -74,6 +76,8 @@ class PlayerSession : public QObject {
     // The stretches the subtitle maker has made lines for, as {start, end} in ms, for the seek
     // bar.
     Q_PROPERTY(QVariantList readyRanges READ readyRanges NOTIFY linesChanged)
+    // Pauses the player once its minutes are up; cancelled when the screen closes.
+    Q_PROPERTY(SleepTimer* sleep READ sleep CONSTANT)
 
     // The controls' state: how loud, how fast, whether each line pauses at its end.
     Q_PROPERTY(double volume READ volume NOTIFY changed)
@@ -165,6 +169,7 @@ public:
     qint64 duration() const { return _dur; }
     bool playing() const { return _playing; }
     bool buffering() const { return _buffering; }
+    SleepTimer* sleep() { return &_sleep; }
     // The language's frequency list has come: lines can be marked and levelled.
     bool freqLoaded() const { return _freq != nullptr; }
 
@@ -193,6 +198,10 @@ public:
     // To the next (step 1) or the previous (−1) line with exactly one word the learner does
     // not know: the lines one learns most from.
     Q_INVOKABLE void seekEasyLine(int step);
+    // Back or ahead from the position, not before the start nor past the end.
+    Q_INVOKABLE void jumpBy(double seconds);
+    // The cleaned text of the line `step` lines from the current one, or "" when there is none.
+    Q_INVOKABLE QString lineAround(int step) const;
     Q_INVOKABLE void changeSource();
     Q_INVOKABLE void switchTo(const QString& videoId, const QString& label);
     // The play flow asked for by switchRequested has ended, with a new screen in this one's
@@ -248,6 +257,7 @@ private:
     int _epIndex() const;
     const QList<Episode>& _episodes() const;
     void _attachMediaControls();
+    QCoro::Task<void> _openTorbox(TbItem item, TbFile file);
 
     PlayerArgs _args;
     std::unique_ptr<MediaPlayer> _player;
@@ -295,6 +305,7 @@ private:
     bool _errorShown = false;
     QTimer _rememberTimer;
     QTimer _nextTimer;
+    SleepTimer _sleep;
     int _nextLeft = 0;
     QString _nextText;
     bool _switching = false;

@@ -18,6 +18,7 @@ Item {
         id: ctl
         onSetupNeeded: screen.setup()
         onReaderWanted: (key, title, langId, loader) => Nav.openReader(key, title, langId, loader)
+        onPlayerWanted: args => Nav.openPlayer(args, false)
         onChooserWanted: chooser.ask().then(row => {
             if (row !== null && row !== undefined)
                 ctl.chooseFile(row);

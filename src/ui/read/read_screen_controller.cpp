@@ -314,13 +314,25 @@ void ReadScreenController::chooseFile(int index)
 
 void ReadScreenController::openFile(const TbItem& item, const TbFile& file)
 {
-    // Audiobooks play in the player, which is not part of this tab; other formats don't open.
+    if (file.isAudio()) {
+        play(item, file);
+        return;
+    }
+    // Other formats don't open.
     if (!file.isEbook()) return;
-    const QString key = QStringLiteral("tb_%1%2_%3")
-                            .arg(QLatin1String(item.usenet ? "u" : "t"))
-                            .arg(item.id)
-                            .arg(file.id);
-    open(key, item.name, BookLoader::torbox(app().profile().torbox, item, file));
+    open(torboxKey(item, file), item.name, BookLoader::torbox(app().profile().torbox, item, file));
+}
+
+void ReadScreenController::play(const TbItem& item, const TbFile& file)
+{
+    // The player asks TorBox for a link as it opens, and again each time it is resumed.
+    PlayerArgs args;
+    args.title = item.name;
+    args.label = file.name;
+    args.url = torboxKey(item, file);
+    args.lang = app().lang();
+    args.audio = true;
+    Q_EMIT playerWanted(args);
 }
 
 void ReadScreenController::open(const QString& key, const QString& title, BookLoader* loader)

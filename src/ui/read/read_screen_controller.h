@@ -7,6 +7,7 @@
 #include "services/books.h"
 #include "services/newznab.h"
 #include "services/torbox.h"
+#include "ui/player/player_args.h"
 #include "ui/read/book_loader.h"
 #include "ui/read/torbox_progress.h"
 
@@ -100,6 +101,8 @@ Q_SIGNALS:
                       BookLoader* loader);
     // An item has several files: the chooser should show them.
     void chooserWanted();
+    // An audio file is to play.
+    void playerWanted(const PlayerArgs& args);
 
 private:
     void sync();
@@ -109,6 +112,7 @@ private:
     QCoro::Task<void> runMine(QString key, int ticket);
     void openItem(const TbItem& item);
     void openFile(const TbItem& item, const TbFile& file);
+    void play(const TbItem& item, const TbFile& file);
     void open(const QString& key, const QString& title, BookLoader* loader);
 
     int _segment = 0;

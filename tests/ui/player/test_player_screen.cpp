@@ -7,6 +7,7 @@
 #include "services/store.h"
 #include "support/a11y.h"
 #include "support/fake_player.h"
+#include "support/player_stack.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
@@ -78,23 +79,11 @@ private Q_SLOTS:
     {
         StateTestSeam::forgetScores(app());
         StateTestSeam::forgetProgress(app());
-        view = std::make_unique<View>(R"(
-            PageStack {
-                objectName: "stack"
-                initialItem: Item {}
-                Component.onCompleted: Nav.stack = this
-                function openPlayer(args) { Nav.openPlayer(args, false); }
-                function back() { Nav.back(); }
-            })");
-        QVERIFY(QMetaObject::invokeMethod(view->find("stack"), "openPlayer",
-                                          Q_ARG(QVariant, QVariant::fromValue(episode3()))));
-        QTRY_COMPARE(depth(), 2);
-        page = qobject_cast<QQuickItem*>(
-            view->find("stack")->property("currentItem").value<QObject*>());
+        view = std::make_unique<View>(playerStackQml);
+        page = openPlayerPage(*view, episode3());
         QVERIFY(page);
         QCOMPARE(page->objectName(), "playerScreen");
         QVERIFY(player);
-        QTRY_VERIFY(!view->find("stack")->property("busy").toBool());
         player->lasting(50 * minute);
     }
     void cleanup()

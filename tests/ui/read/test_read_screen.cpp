@@ -4,13 +4,16 @@
 
 #include "services/store.h"
 #include "support/fake_library.h"
+#include "support/fake_player.h"
 #include "support/read_stack.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
 #include "support/view.h"
 #include "support/wait.h"
+#include "ui/player/player_screen_controller.h"
 #include "ui/read/read_screen_controller.h"
 #include "ui/read/reader_controller.h"
+#include "ui/shell/messages.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -228,6 +231,89 @@ private Q_SLOTS:
         QTest::qWait(300); // ten ticks' worth
         QVERIFY(fake->server.count("/v1/api/usenet/mylist") <= asked + 1);
         QVERIFY(!view->shows("TorBox is downloading it…"));
+    }
+
+    // An audiobook in My TorBox plays in the audio player, on a link asked for as it opens. Its
+    // place is kept under the item and file, never under the link, which expires and grants the
+    // download: no record and no synced document holds it, and playing it again from the
+    // history (as Continue listening does) asks for a new one.
+    void audioFromMyTorBoxKeptByTheFile()
+    {
+        setKeys(true, true);
+        FakePlayer* player = nullptr;
+        PlayerSession::makePlayer = [&player](bool) {
+            auto p = std::make_unique<FakePlayer>();
+            player = p.get();
+            return p;
+        };
+        fake->items.clear();
+        fake->items.insert(
+            5, {5, true, "Der Hörbuchtitel", "completed", 1, true, {{51, "kapitel1.mp3", 100}}});
+        ctl()->setSegment(2);
+        view->click("Refresh");
+        QTRY_VERIFY(view->shows("Der Hörbuchtitel"));
+        const int linksBefore = fake->linksGiven;
+        view->click("Der Hörbuchtitel");
+        QTRY_VERIFY(top()->objectName() == "playerScreen");
+        QVERIFY(player);
+        QTRY_VERIFY(!player->opened.isEmpty());
+        QCOMPARE(fake->linksGiven, linksBefore + 1);
+        const QString link = player->opened;
+        QVERIFY2(link.contains("/files/51?link="), qPrintable(link));
+        auto* screen = controllerOf<PlayerScreenController>(top());
+        QVERIFY(screen->args().audio);
+        QCOMPARE(screen->args().title, "Der Hörbuchtitel");
+        QCOMPARE(screen->args().label, "kapitel1.mp3");
+        player->lasting(60 * 60000);
+        player->plays(true);
+        player->at(10 * 60000);
+        leave();
+
+        const auto entry = app().watchEntry("tb_u5_51");
+        QVERIFY(entry);
+        QCOMPARE(entry->kind, "podcast");
+        QCOMPARE(entry->t, "Der Hörbuchtitel");
+        QCOMPARE(entry->s, "kapitel1.mp3");
+        QCOMPARE(entry->v, "tb_u5_51");
+        QCOMPARE(entry->p, 10 * 60000);
+        const QString linkPath = QUrl(link).path();
+        for (const auto& entries : app().history())
+            for (const WatchEntry& e : entries)
+                QVERIFY(!QString::fromStdString(e.toJson().dump()).contains(linkPath));
+        const QString synced = QString::fromStdString(StateTestSeam::syncDocumentOf(app()).dump());
+        QVERIFY(synced.contains("tb_u5_51"));
+        QVERIFY(!synced.contains(linkPath));
+
+        // Again from the history: a new link, at the place asked for.
+        PlayerArgs again;
+        again.title = entry->t;
+        again.label = entry->s;
+        again.url = entry->v;
+        again.lang = langById("de");
+        again.audio = true;
+        again.startAt = entry->p - 5000;
+        player = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(view->root(), "openPlayer",
+                                          Q_ARG(QVariant, QVariant::fromValue(again))));
+        QTRY_VERIFY(top()->objectName() == "playerScreen");
+        QVERIFY(player);
+        QTRY_VERIFY(!player->opened.isEmpty());
+        QCOMPARE(fake->linksGiven, linksBefore + 2);
+        QVERIFY(player->opened.contains("/files/51?link="));
+        QVERIFY(player->opened != link);
+        QCOMPARE(player->openedAt, 10 * 60000 - 5000);
+        leave();
+
+        // A link TorBox refuses: its message, and the player leaves.
+        fake->torboxDown = "Invalid API key";
+        QSignalSpy said(&Messages::instance(), &Messages::shown);
+        view->click("Der Hörbuchtitel");
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said[0][0].toString(), "Invalid API key");
+        QCOMPARE(said[0][1].toInt(), 4000);
+        QTRY_COMPARE(view->root()->property("depth").toInt(), 1);
+        QTRY_VERIFY(!view->root()->property("busy").toBool());
+        PlayerSession::makePlayer = nullptr;
     }
 
     void myTorBox()
