@@ -3,6 +3,7 @@
 
 #include "services/net.h"
 #include "services/store.h"
+#include "services/torbox.h"
 
 #include <QPointer>
 
@@ -36,7 +37,9 @@ void EpisodeOpener::open(const QString& image, const QString& episodeTitle, cons
     args.audio = true;
     if (!image.isEmpty()) args.image = image;
     if (!transcriptUrl.isEmpty()) args.transcriptUrl = transcriptUrl;
-    args.scoreKey = podcastScoreKey(audioUrl);
+    // A TorBox file's address is its key, turned into a link only as it plays: it has no
+    // transcript, and the subtitle maker could not reach it by the key.
+    if (!fromTorboxKey(audioUrl)) args.scoreKey = podcastScoreKey(audioUrl);
     _openingUrl = audioUrl;
     Q_EMIT openingChanged();
     prepare(std::move(args));
@@ -52,7 +55,7 @@ QCoro::Task<void> EpisodeOpener::prepare(PlayerArgs args)
         try {
             cues = parseSubtitles(co_await net::getText(*args.transcriptUrl, net::cap::subtitles));
             if (!alive) co_return;
-            if (!cues.isEmpty() && !app().scoreOf(*args.scoreKey, args.lang.id)) {
+            if (!cues.isEmpty() && args.scoreKey && !app().scoreOf(*args.scoreKey, args.lang.id)) {
                 const auto score =
                     co_await app().scoreCues(cues, args.lang, QStringLiteral("podcast transcript"));
                 if (!alive) co_return;

@@ -398,6 +398,23 @@ private Q_SLOTS:
         QVERIFY(args.cues);
         QCOMPARE(args.cues->size(), 14);
     }
+
+    // A TorBox file kept under its key resumes by the key (the session asks for a new link) and
+    // is not levelled under a podcast's key.
+    void continueCardOfATorBoxFile()
+    {
+        WatchEntry e = heard("tb_u5_51", 10 * minute, 60 * minute);
+        e.t = QStringLiteral("Der Hörbuchtitel");
+        e.s = QStringLiteral("kapitel1.mp3");
+        app().recordWatch("de", e);
+        QTRY_VERIFY(view->shows("Der Hörbuchtitel"));
+        view->click("kapitel1.mp3 · 50 min left");
+        QTRY_COMPARE_WITH_TIMEOUT(top()->objectName(), QStringLiteral("playerScreen"), 10000);
+        const PlayerArgs& args = playerArgs();
+        QCOMPARE(args.url, "tb_u5_51");
+        QVERIFY(!args.scoreKey);
+        QCOMPARE(args.startAt.value_or(-1), 595000);
+    }
 };
 
 QTEST_MAIN(TestListenScreen)
