@@ -4,7 +4,7 @@ import Mirsa
 
 // The player page for podcasts and audio files: the artwork blurred behind everything, darkened
 // towards the bottom; the stage with the cover, the title and the lyrics; the controls below.
-// The page's top bar stands over it, `topInset` high.
+// The page's top bar stands over it, `topInset` high, and its transcript at the right.
 Item {
     id: layout
     objectName: "audioLayout"
@@ -12,18 +12,13 @@ Item {
     required property playerArgs args
     property real topInset
     readonly property WordList freq: WordLists.forLang(args.lang.id)
-    // The word whose sheet is open.
+    // The transcript's width at the right, when it shows; the backdrop goes under it too.
+    property real rightInset
+    // The word whose sheet is open; the page opens the sheet.
     property string highlight
+    signal wordTapped(string word, string seen)
     // Neither hidden nor minimised.
     readonly property bool seen: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
-
-    // The word's sheet, with the line it was heard in.
-    function tapWord(word: string, seen: string) {
-        highlight = word;
-        Study.showWordSheet(stage, freq, word, args.lang.id, seen, args.title, session.currentTarget).then(() => {
-            layout.highlight = "";
-        });
-    }
 
     Rectangle {
         anchors.fill: parent
@@ -54,19 +49,19 @@ Item {
     AudioStage {
         id: stage
         y: layout.topInset
-        width: parent.width
+        width: parent.width - layout.rightInset
         height: controls.y - y
         session: layout.session
         args: layout.args
         freq: layout.freq
         highlight: layout.highlight
         seen: layout.seen
-        onWordTapped: (word, seen) => layout.tapWord(word, seen)
+        onWordTapped: (word, seen) => layout.wordTapped(word, seen)
     }
     AudioControls {
         id: controls
         anchors.bottom: parent.bottom
-        width: parent.width
+        width: parent.width - layout.rightInset
         session: layout.session
         seen: layout.seen
     }

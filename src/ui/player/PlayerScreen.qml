@@ -97,8 +97,15 @@ Rectangle {
         anchors.fill: parent
         Component.onCompleted: {
             if (screen.args.audio)
-                setSource("AudioLayout.qml", { session: screen.session, args: screen.args, topInset: Qt.binding(() => topBar.height) });
+                setSource("AudioLayout.qml", {
+                    session: screen.session,
+                    args: screen.args,
+                    topInset: Qt.binding(() => topBar.height),
+                    rightInset: Qt.binding(() => side.width),
+                    highlight: Qt.binding(() => screen.highlight)
+                });
         }
+        onLoaded: (item as AudioLayout).wordTapped.connect(screen.tapWord)
     }
 
     Item {
@@ -285,12 +292,14 @@ Rectangle {
         id: side
         objectName: "playerSide"
         anchors.top: topBar.bottom
-        anchors.bottom: controls.top
+        anchors.bottom: screen.args.audio ? screen.bottom : controls.top
         anchors.right: parent.right
         width: screen.transcriptShown ? screen.transcriptWidth : 0
         visible: width > 0
         TranscriptPanel {
             anchors.fill: parent
+            // Over the audio page's artwork, on a translucent backing.
+            color: screen.args.audio ? "#8C0E1116" : Theme.bar
             rows: transcript
             session: screen.session
             highlight: screen.highlight

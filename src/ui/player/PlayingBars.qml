@@ -19,13 +19,14 @@ Item {
         return active ? 4 + 10 * Math.abs(0.5 * Math.sin(2 * Math.PI * t + 1.7 * i) + 0.5) : 4;
     }
 
-    NumberAnimation on t {
+    // Stepped a dozen times a second rather than every frame: each step redraws the window,
+    // and a small dancing icon needs no more.
+    Timer {
         objectName: "barsAnimation"
-        from: 0
-        to: 1
-        duration: 900
-        loops: Animation.Infinite
+        interval: 75
+        repeat: true
         running: bars.active
+        onTriggered: bars.t = (bars.t + interval / 900) % 1
     }
     Repeater {
         model: 4

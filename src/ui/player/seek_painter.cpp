@@ -68,11 +68,25 @@ SeekPainter::SeekPainter(QQuickItem* parent)
 
 void SeekPainter::refresh()
 {
-    const SeekFrame next = seekFrame(_position, _duration, _buffered, _ranges, _drag, _active);
+    SeekFrame next = seekFrame(_position, _duration, _buffered, _ranges, _drag, _active);
+    // Held to whole pixels of the bar: a smaller step draws the same frame, and an audio file's
+    // position reports come many times a second.
+    const double length = std::max(1.0, width() - 2 * thumbRadius);
+    next.value = std::round(next.value * length) / length;
+    next.buffered = std::round(next.buffered * length) / length;
     if (!seekFrameDiffers(_frame, next)) return;
     _frame = next;
     Q_EMIT frameChanged();
     update();
+}
+
+void SeekPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width()) {
+        _frame = {};
+        refresh();
+    }
 }
 
 double SeekPainter::fractionAt(double x) const

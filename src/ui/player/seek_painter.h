@@ -85,6 +85,9 @@ public:
 
     void paint(QPainter* painter) override;
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 Q_SIGNALS:
     void inputChanged();
     // A new frame is to be painted.

@@ -257,6 +257,20 @@ private Q_SLOTS:
         QCOMPARE(textOf("audioLeft"), "-49:55");
     }
 
+    // On a wide page the transcript stands at the right from the top bar to the foot, and the
+    // stage and the controls keep to its left.
+    void transcriptBesideTheAudioPage()
+    {
+        open(episode(), {1280, 800});
+        player->lasting(60 * minute);
+        player->at(2000);
+        QQuickItem* side = view->find("playerSide");
+        QTRY_COMPARE(side->width(), 340.0);
+        QCOMPARE(side->y() + side->height(), page->height());
+        QCOMPARE(view->find("audioSeekBar")->width(), page->width() - 340 - 32);
+        QCOMPARE(view->find("audioStage")->width(), page->width() - 340);
+    }
+
     // The speeds go up to 1.5x here; the seek bar spans the page.
     void speedsAndSeekBar()
     {
