@@ -194,10 +194,12 @@ void TestScores::levelsLocallyAndStores()
 
 void TestScores::newestFirstThreeAtOnce()
 {
+    // The first three take 0.5, 1 and 1.5 s, so the slots they free come apart and the order
+    // the others start in shows at the server, however loaded the machine.
     for (int i = 1; i <= 6; ++i) {
         offer("movie", QString("tt%1").arg(i), {{"deu", srt(60, i)}});
         FakeServer::Response slow = FakeServer::text(srt(60, i));
-        slow.delayMs = 300;
+        slow.delayMs = i <= 3 ? 500 * i : 0;
         server->route(QString("/files/tt%1-0.srt").arg(i), slow);
     }
     for (int i = 1; i <= 6; ++i)
@@ -207,7 +209,10 @@ void TestScores::newestFirstThreeAtOnce()
     QStringList order;
     for (const auto& r : server->requests)
         if (r.path().startsWith("/os/subtitles/")) order << QFileInfo(r.path()).baseName();
-    QCOMPARE(order.mid(0, 3), (QStringList{"tt1", "tt2", "tt3"}));
+    // Started together, they may reach the server in any order.
+    QStringList first = order.mid(0, 3);
+    first.sort();
+    QCOMPARE(first, (QStringList{"tt1", "tt2", "tt3"}));
     QCOMPARE(order.mid(3), (QStringList{"tt6", "tt5", "tt4"}));
 }
 
