@@ -110,7 +110,6 @@ QString iconGlyph(const QString& name)
         {QStringLiteral("fullscreen_exit"), QChar(0xe5d1)},
         {QStringLiteral("speed"), QChar(0xe9e4)},
         {QStringLiteral("download"), QChar(0xe2c4)},
-        {QStringLiteral("graphic_eq"), QChar(0xe1b8)},
         {QStringLiteral("replay_10"), QChar(0xe059)},
         {QStringLiteral("forward_30"), QChar(0xe057)},
         {QStringLiteral("bedtime"), QChar(0xef44)},

@@ -108,7 +108,7 @@ BottomSheet {
             TrackTile {
                 objectName: "makerTile"
                 visible: sheet.s.maker ?? false
-                icon: "graphic_eq"
+                icon: "sound_wave"
                 label: "Made from the audio"
                 detail: "Your VPS listens and writes the lines"
                 selected: sheet.s.makerSelected ?? false
