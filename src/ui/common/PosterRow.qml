@@ -33,12 +33,18 @@ Item {
             wrapMode: Text.Wrap
         }
     }
+    FirstFrame {
+        id: firstFrame
+        item: list
+    }
     ListView {
         id: list
         objectName: "posterList"
         anchors.fill: parent
         visible: !empty.visible
         orientation: ListView.Horizontal
+        // Two tiles or so beyond the ends, once the window has shown a frame.
+        cacheBuffer: firstFrame.shown ? 320 : 0
         spacing: 12
         leftMargin: 20
         rightMargin: 20

@@ -18,13 +18,17 @@ Item {
     KeepInView {
         flickable: page
     }
+    FirstFrame {
+        id: firstFrame
+        item: page
+    }
     ListView {
         id: page
         objectName: "homePage"
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        cacheBuffer: 400
+        cacheBuffer: firstFrame.shown ? 400 : 0
         // A page, not a selection: nothing may pull the view towards a current section.
         currentIndex: -1
         highlightFollowsCurrentItem: false

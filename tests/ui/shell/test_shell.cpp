@@ -203,6 +203,35 @@ private Q_SLOTS:
         QCOMPARE(item->width(), 700.0);
     }
 
+    // Sections below the Watch tab's fold are made once the window has shown a frame, so the
+    // first frame waits for nothing it does not show; from then on the view makes them ahead.
+    void belowTheFoldWaitsForTheFirstFrame()
+    {
+        QQmlApplicationEngine engine;
+        prepareEngine(engine);
+        QObject* const shell = makeShellAhead(engine);
+        auto* page = shell->findChild<QQuickItem*>("homePage");
+        QVERIFY(page);
+        auto made = [page](const QString& name) {
+            for (QQuickItem* section : page->property("contentItem").value<QQuickItem*>()->childItems())
+                for (QQuickItem* item : section->childItems())
+                    if (item->objectName() == name) return true;
+            return false;
+        };
+        QCoreApplication::processEvents();
+        QCOMPARE(page->property("cacheBuffer").toInt(), 0);
+        QVERIFY(made("madeRow"));
+        QVERIFY(!made("dubRow"));
+        engine.setInitialProperties({{"preparedShell", QVariant::fromValue(shell)}});
+        engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(page->property("cacheBuffer").toInt(), 400);
+        QTRY_VERIFY(made("dubRow"));
+        QCOMPARE(page->property("contentY").toReal(), 0.0);
+    }
+
     void ankiCopyShowsTheMessageBar()
     {
         SavedWord word;
