@@ -19,6 +19,7 @@
 #include "ui/shell/fonts.h"
 #include "ui/shell/theme.h"
 
+#include <QAccessible>
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -109,6 +110,10 @@ int main(int argc, char** argv)
 
     QGuiApplication gui(argc, argv);
     qCInfo(lcStartup) << "application made";
+    // The accessibility bridge starts the session bus's thread the first time an item says what
+    // it is: started first, so that it does not wait for the driver's loading below, which holds
+    // the dynamic loader every new thread needs.
+    QAccessible::isActive();
     // First, as the first frame waits for it; a launch that hands over below waits for it only
     // to end, after the window it hands over to has been told.
     std::jthread driver = openGraphicsDriver();
