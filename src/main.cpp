@@ -46,7 +46,7 @@ void afterFirstFrame()
     initBgAudio();
 }
 
-QCoro::Task<void> start(QQmlApplicationEngine& engine, std::jthread driver)
+QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
     useStyle(); // before any view is read: the controls' style is chosen as they are imported
     prepareEngine(engine);
@@ -60,6 +60,12 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine, std::jthread driver)
     // No key is needed to draw the Watch tab: the keyring is asked after the first frame.
     co_await app().init(AppState::ReadWrite, AppState::SecretsLater);
     qCInfo(lcStartup) << "state loaded";
+    // The graphics driver loads on a thread of its own while the shell is made. Its loading
+    // holds the dynamic loader, for which every new thread and library waits: so it starts once
+    // the state's threads are running, and after the accessibility bridge, which starts the
+    // session bus's thread the first time an item says what it is.
+    QAccessible::isActive();
+    std::jthread driver = openGraphicsDriver();
     // Creating the account service registers its sync; it does nothing when signed out.
     Account::instance();
     app().syncInBackground();
@@ -110,13 +116,6 @@ int main(int argc, char** argv)
 
     QGuiApplication gui(argc, argv);
     qCInfo(lcStartup) << "application made";
-    // The accessibility bridge starts the session bus's thread the first time an item says what
-    // it is: started first, so that it does not wait for the driver's loading below, which holds
-    // the dynamic loader every new thread needs.
-    QAccessible::isActive();
-    // First, as the first frame waits for it; a launch that hands over below waits for it only
-    // to end, after the window it hands over to has been told.
-    std::jthread driver = openGraphicsDriver();
     cli::nameApplication();
     // One window per set of preferences: a later launch brings this one to the front and ends.
     if (const std::optional<int> handedOver = single_instance::claim()) return *handedOver;
@@ -134,6 +133,6 @@ int main(int argc, char** argv)
         app().flush();
     });
     QQmlApplicationEngine engine;
-    auto started = start(engine, std::move(driver));
+    auto started = start(engine);
     return QGuiApplication::exec();
 }
