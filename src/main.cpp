@@ -50,10 +50,10 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
 {
     useStyle(); // before any view is read: the controls' style is chosen as they are imported
     prepareEngine(engine);
-    // While the state loads here, the window's views and their imports load on the engine's own
-    // thread and the bundled faces on one more (the font database may be used from any thread).
-    const QUrl root(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml"));
-    const QQmlComponent early(&engine, root, QQmlComponent::Asynchronous);
+    // While the state loads here, the first frame's views and their imports load on the engine's
+    // own thread and the bundled faces on one more (the font database may be used from any
+    // thread).
+    const auto views = loadFirstViews(engine);
     std::jthread fonts(loadFonts);
     ImageCache::instance().setLimits(2000, 419430400);
     qCInfo(lcStartup) << "toolkit ready";
@@ -74,7 +74,7 @@ QCoro::Task<void> start(QQmlApplicationEngine& engine)
     // The window asks what the driver's thread asked, and the answer is kept unguarded.
     driver.join();
     engine.setInitialProperties({{QStringLiteral("preparedShell"), QVariant::fromValue(shell)}});
-    engine.load(root);
+    engine.load(QUrl(QStringLiteral("qrc:/Mirsa/shell/MirsaApp.qml")));
     qCInfo(lcStartup) << "root component loaded";
     if (engine.rootObjects().isEmpty())
         QMetaObject::invokeMethod(

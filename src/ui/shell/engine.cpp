@@ -14,6 +14,18 @@ void prepareEngine(QQmlEngine& engine)
     installPosterProvider(engine);
 }
 
+std::vector<std::unique_ptr<QQmlComponent>> loadFirstViews(QQmlEngine& engine)
+{
+    std::vector<std::unique_ptr<QQmlComponent>> views;
+    for (const char* view : {"shell/MirsaApp.qml", "watch/HomeScreen.qml", "watch/HomeTop.qml",
+                             "watch/CuratedSection.qml", "watch/ShelfSection.qml",
+                             "watch/HomeNote.qml"})
+        views.push_back(std::make_unique<QQmlComponent>(
+            &engine, QUrl(QStringLiteral("qrc:/Mirsa/") + QLatin1String(view)),
+            QQmlComponent::Asynchronous));
+    return views;
+}
+
 QObject* makeShellAhead(QQmlEngine& engine)
 {
     QQmlComponent shell(&engine, QUrl(QStringLiteral("qrc:/Mirsa/shell/Shell.qml")));

@@ -203,6 +203,20 @@ private Q_SLOTS:
         QCOMPARE(item->width(), 700.0);
     }
 
+    // The views loaded ahead for the first frame are the app's own: a view renamed or moved
+    // would leave its entry loading nothing.
+    void firstViewsLoad()
+    {
+        QQmlEngine engine;
+        prepareEngine(engine);
+        const auto views = loadFirstViews(engine);
+        QVERIFY(views.size() > 1);
+        for (const auto& view : views) {
+            QTRY_VERIFY(!view->isLoading());
+            QVERIFY2(view->isReady(), qPrintable(view->errorString()));
+        }
+    }
+
     // Sections below the Watch tab's fold are made once the window has shown a frame, so the
     // first frame waits for nothing it does not show; from then on the view makes them ahead.
     void belowTheFoldWaitsForTheFirstFrame()
