@@ -10,24 +10,14 @@ Item {
     property real size: 18
     property bool running: visible
     property color color: Theme.accent
-    onColorChanged: ring.requestPaint()
     implicitWidth: size
     implicitHeight: size
 
-    Canvas {
+    SpinnerRing {
         id: ring
         anchors.fill: parent
-        onPaint: {
-            const ctx = getContext("2d");
-            const line = Math.max(2, spinner.size / 8);
-            ctx.reset();
-            ctx.lineWidth = line;
-            ctx.lineCap = "round";
-            ctx.strokeStyle = spinner.color;
-            ctx.beginPath();
-            ctx.arc(width / 2, height / 2, (Math.min(width, height) - line) / 2, 0, 1.5 * Math.PI);
-            ctx.stroke();
-        }
+        color: spinner.color
+        lineWidth: Math.max(2, spinner.size / 8)
     }
     Timer {
         interval: 250

@@ -193,6 +193,39 @@ private Q_SLOTS:
 
     // A field's placeholder reads at 4.5:1 on the field, and its outline stands out at 3:1 on
     // every surface a sheet or dialog has.
+    // The busy indicator is a ring in the accent colour with one quarter open, and it turns.
+    void spinnerIsAnOpenRing()
+    {
+        View view(R"(Rectangle { color: "black"; width: 120; height: 120
+                       Spinner { x: 10; y: 10; size: 100 } })",
+                  {120, 120});
+        QVERIFY(QTest::qWaitForWindowExposed(&view.window()));
+        // Which of 24 points around the stroke's middle are unlit; the others are the accent,
+        // or part of it where a round end covers them.
+        auto unlit = [](const QImage& shot) {
+            QList<int> dark;
+            int lit = 0;
+            for (int k = 0; k < 24; ++k) {
+                const double angle = (k + 0.5) / 24 * 2 * M_PI, r = 50 - 100.0 / 16;
+                const QColor c =
+                    shot.pixelColor(int(60 + r * std::sin(angle)), int(60 - r * std::cos(angle)));
+                if (c == QColor(Qt::black))
+                    dark << k;
+                else if (std::abs(c.hueF() - Theme::accent().hueF()) < 0.03)
+                    ++lit;
+            }
+            return lit + dark.size() == 24 ? dark : QList<int>{};
+        };
+        const QList<int> first = unlit(view.window().grabWindow());
+        // A quarter, less what the round ends reach into it.
+        QVERIFY2(first.size() >= 4 && first.size() <= 6, qPrintable(QString::number(first.size())));
+        int breaks = 0; // one stretch, around the ring if need be
+        for (int i = 0; i < first.size(); ++i)
+            breaks += (first[(i + 1) % first.size()] - first[i] + 24) % 24 != 1;
+        QCOMPARE(breaks, 1);
+        QTRY_VERIFY(unlit(view.window().grabWindow()) != first);
+    }
+
     void fieldPlaceholderAndOutline()
     {
         View view("SheetField { placeholderText: 'https://…/manifest.json' }", {300, 60});
