@@ -28,7 +28,8 @@ int main(int argc, char** argv)
 {
     const QByteArray platform = bench::useDisplay(argc, argv);
     QGuiApplication gui(argc, argv);
-    int runs = 7;
+    // Spawns of each, taken in turn: at 7 the median moved by 0.08 between hours here.
+    int runs = 21;
     for (const QString& a : gui.arguments())
         if (a.startsWith(QLatin1String("--benchmark_repetitions=")))
             runs = std::max(1, a.section(u'=', 1).toInt());
