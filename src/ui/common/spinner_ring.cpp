@@ -6,7 +6,7 @@
 SpinnerRing::SpinnerRing(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
-    setAntialiasing(true);
+    setAntialiasing(true); // the painter's, for the arc's edges
 }
 
 void SpinnerRing::setColor(const QColor& color)
@@ -29,7 +29,6 @@ void SpinnerRing::paint(QPainter* painter)
 {
     const qreal side = std::min(width(), height()) - _lineWidth;
     if (side <= 0) return;
-    painter->setRenderHint(QPainter::Antialiasing);
     QPen pen(_color, _lineWidth);
     pen.setCapStyle(Qt::RoundCap);
     painter->setPen(pen);
