@@ -6,6 +6,7 @@
 #include "services/store.h"
 #include "support/fake_library.h"
 #include "support/fake_player.h"
+#include "support/fake_sessions.h"
 #include "support/fake_podcasts.h"
 #include "support/read_stack.h"
 #include "support/set_profile.h"
@@ -123,11 +124,7 @@ private Q_SLOTS:
         setProfile([](Profile& p) { p.langs = {"de", "fr"}; });
         app().setLang("de");
         player_timers::timerScale = 0.001;
-        PlayerSession::makePlayer = [this](bool) {
-            auto p = std::make_unique<FakePlayer>();
-            player = p.get();
-            return p;
-        };
+        useFakePlayers(player);
         view = std::make_unique<View>(listenStackQml);
     }
     void cleanup()

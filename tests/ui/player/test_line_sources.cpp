@@ -7,6 +7,7 @@
 #include "services/store.h"
 #include "services/word_lists.h"
 #include "support/fake_player.h"
+#include "support/fake_sessions.h"
 #include "support/fake_server.h"
 #include "support/set_profile.h"
 #include "support/state_seam.h"
@@ -104,11 +105,7 @@ private Q_SLOTS:
         blockOn(app().init());
         app().setLang("de");
         player_timers::timerScale = 0.001;
-        PlayerSession::makePlayer = [this](bool) {
-            auto p = std::make_unique<FakePlayer>();
-            player = p.get();
-            return p;
-        };
+        useFakePlayers(player);
     }
     void init()
     {

@@ -7,6 +7,7 @@
 #include "services/store.h"
 #include "support/a11y.h"
 #include "support/fake_player.h"
+#include "support/fake_sessions.h"
 #include "support/player_stack.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
@@ -69,11 +70,7 @@ private Q_SLOTS:
         app().setLang("de");
         player_timers::timerScale = 0.001;
         player_timers::clock = [] { return clockNow; };
-        PlayerSession::makePlayer = [this](bool) {
-            auto p = std::make_unique<FakePlayer>();
-            player = p.get();
-            return p;
-        };
+        useFakePlayers(player);
     }
     void init()
     {

@@ -5,6 +5,7 @@
 #include "services/store.h"
 #include "support/fake_library.h"
 #include "support/fake_player.h"
+#include "support/fake_sessions.h"
 #include "support/read_stack.h"
 #include "support/state_seam.h"
 #include "support/test_home.h"
@@ -241,11 +242,7 @@ private Q_SLOTS:
     {
         setKeys(true, true);
         FakePlayer* player = nullptr;
-        PlayerSession::makePlayer = [&player](bool) {
-            auto p = std::make_unique<FakePlayer>();
-            player = p.get();
-            return p;
-        };
+        useFakePlayers(player);
         fake->items.clear();
         fake->items.insert(
             5, {5, true, "Der Hörbuchtitel", "completed", 1, true, {{51, "kapitel1.mp3", 100}}});
