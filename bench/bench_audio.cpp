@@ -10,20 +10,16 @@
 #include "platform/mpv_player.h"
 #include "process_cost.h"
 #include "services/store.h"
+#include "stack_window.h"
 #include "support/fake_server.h"
 #include "support/test_media.h"
 #include "ui/player/player_screen_controller.h"
-#include "ui/shell/engine.h"
-#include "ui/shell/theme.h"
 #include "x_display.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,21 +63,10 @@ int listenChild(const QString& url, const QString& out)
     PlayerSession::makePlayer = [](bool video) {
         return std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = video, .audio = false});
     };
-    useStyle();
-    QQuickView view;
-    prepareEngine(*view.engine());
-    QQmlComponent component(view.engine());
-    component.setData("import QtQuick\nimport Mirsa\nPageStack { id: stack\n"
-                      "Component.onCompleted: Nav.stack = stack\ninitialItem: Item {}\n"
-                      "function openPlayer(args) { Nav.openPlayer(args, false); } }",
-                      QUrl(QStringLiteral("qrc:/Mirsa/bench_view.qml")));
-    auto* root = qobject_cast<QQuickItem*>(component.create());
-    if (!root) return 2;
-    root->setParentItem(view.contentItem());
-    view.resize(1280, 800);
-    root->setSize(QSizeF(1280, 800));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) return 3;
+    bench::StackWindow window("Item {}",
+                              "function openPlayer(args) { Nav.openPlayer(args, false); }");
+    if (!window.problem().isEmpty()) return 2;
+    QQuickItem* const root = window.stack();
     PlayerArgs args;
     args.title = QStringLiteral("Langsam gesprochen");
     args.label = QStringLiteral("Folge 12");
@@ -97,7 +82,7 @@ int listenChild(const QString& url, const QString& out)
     if (!QTest::qWaitFor([&] { return player->playing() && !root->property("busy").toBool(); },
                          20000))
         return 5;
-    view.hide();
+    window.view().hide();
     QTest::qWait(1000);
     // Waited for without polling, so that the wait itself costs nothing.
     const double before = cpuMsNow();

@@ -6,20 +6,17 @@
 // German list when MIRSA_DATA_DIR holds it).
 #include "platform/heap.h"
 #include "services/store.h"
+#include "stack_window.h"
 #include "support/fake_library.h"
 #include "support/zip_maker.h"
 #include "ui/read/read_screen_controller.h"
 #include "ui/read/reader_controller.h"
-#include "ui/shell/engine.h"
-#include "ui/shell/theme.h"
 #include "x_display.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRandomGenerator>
@@ -118,27 +115,13 @@ int main(int argc, char** argv)
     QCoro::waitFor(app().init());
     app().setLang(QStringLiteral("de"));
 
-    useStyle();
-    QQuickView view;
-    prepareEngine(*view.engine());
-    QQmlComponent component(view.engine());
-    component.setData("import QtQuick\nimport Mirsa\nPageStack { id: stack\n"
-                      "Component.onCompleted: Nav.stack = stack\ninitialItem: ReadScreen {}\n"
-                      "function leave() { Nav.back(); } }",
-                      QUrl(QStringLiteral("qrc:/Mirsa/bench_view.qml")));
-    auto* root = qobject_cast<QQuickItem*>(component.create());
-    if (!root) {
-        out << "bench_reader: " << component.errorString() << '\n';
+    bench::StackWindow window("ReadScreen {}", "function leave() { Nav.back(); }");
+    if (!window.problem().isEmpty()) {
+        out << "bench_reader: " << window.problem() << '\n';
         return 1;
     }
-    root->setParentItem(view.contentItem());
-    view.resize(1280, 800);
-    root->setSize(QSizeF(1280, 800));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        out << "bench_reader: the window was never shown\n";
-        return 1;
-    }
+    QQuickItem* const root = window.stack();
+    QQuickView& view = window.view();
 
     ReadScreenController* tab = nullptr;
     for (QObject* o : root->findChildren<QObject*>())

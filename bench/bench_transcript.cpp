@@ -8,16 +8,14 @@
 // `--without-transcript` measures the same page with the panel turned off.
 #include "platform/block_on.h"
 #include "services/store.h"
+#include "stack_window.h"
 #include "support/fake_player.h"
 #include "ui/player/player_screen_controller.h"
-#include "ui/shell/engine.h"
 #include "ui/shell/fonts.h"
-#include "ui/shell/theme.h"
 #include "x_display.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -76,27 +74,14 @@ int main(int argc, char** argv)
         return p;
     };
 
-    useStyle();
-    QQuickView view;
-    prepareEngine(*view.engine());
-    QQmlComponent component(view.engine());
-    component.setData("import QtQuick\nimport Mirsa\nPageStack { id: stack\n"
-                      "Component.onCompleted: Nav.stack = stack\ninitialItem: Item {}\n"
-                      "function openPlayer(args) { Nav.openPlayer(args, false); } }",
-                      QUrl(QStringLiteral("qrc:/Mirsa/bench_view.qml")));
-    auto* root = qobject_cast<QQuickItem*>(component.create());
-    if (!root) {
-        out << "bench_transcript: " << component.errorString() << '\n';
+    bench::StackWindow window("Item {}",
+                              "function openPlayer(args) { Nav.openPlayer(args, false); }");
+    if (!window.problem().isEmpty()) {
+        out << "bench_transcript: " << window.problem() << '\n';
         return 1;
     }
-    root->setParentItem(view.contentItem());
-    view.resize(1280, 800);
-    root->setSize(QSizeF(1280, 800));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        out << "bench_transcript: the window was never shown\n";
-        return 1;
-    }
+    QQuickItem* const root = window.stack();
+    QQuickView& view = window.view();
 
     PlayerArgs args;
     args.title = QStringLiteral("Der lange Film");
